@@ -1,0 +1,232 @@
+#include "engine/core/Engine.h"
+
+#include <algorithm>
+
+#include "engine/prefs/Preferences.h"
+#include "engine/resources/Resources.h"
+
+namespace engine {
+
+namespace {
+Engine* g_current = nullptr;
+constexpr double kHeadlessFrame = 1.0 / 60.0;
+}  // namespace
+
+Engine* Engine::Current() { return g_current; }
+
+Engine::Engine(EngineOptions options) : options_(std::move(options)), random_(options_.seed) {
+  previousCurrent_ = g_current;
+  g_current = this;
+  log_.SetEcho(options_.echoLog);
+  prefs_ = std::make_unique<Preferences>(options_.settings.dataDir / "prefs.db", log_);
+  resources_ = std::make_unique<Resources>(options_.settings.assetsDir, log_);
+}
+
+Engine::~Engine() {
+  // Every object gets its hide and destroy steps while the engine still stands.
+  while (!roots_.empty()) DestroyImmediate(roots_.back().get());
+  prefs_->Commit();
+  resources_.reset();
+  g_current = previousCurrent_;
+}
+
+GameObject* Engine::CreateGameObject(std::string name, GameObject* parent) {
+  return Adopt(std::make_unique<GameObject>(std::move(name)), parent);
+}
+
+GameObject* Engine::Adopt(std::unique_ptr<GameObject> object, GameObject* parent) {
+  if (parent) return parent->AddChild(std::move(object));
+  GameObject* raw = object.get();
+  raw->parent_ = nullptr;
+  roots_.push_back(std::move(object));
+  raw->GoLive(this);
+  raw->RefreshActive();
+  return raw;
+}
+
+std::unique_ptr<GameObject> Engine::TakeRoot(GameObject& object) {
+  auto it = std::find_if(roots_.begin(), roots_.end(), [&](auto& r) { return r.get() == &object; });
+  if (it == roots_.end()) return nullptr;
+  std::unique_ptr<GameObject> taken = std::move(*it);
+  roots_.erase(it);
+  return taken;
+}
+
+void Engine::Destroy(GameObject* object) {
+  if (!object || object->destroying_) return;
+  object->destroying_ = true;
+  pendingObjects_.emplace_back(object);
+}
+
+void Engine::Destroy(Component* component) {
+  if (!component || component->destroying_) return;
+  component->destroying_ = true;
+  pendingComponents_.emplace_back(component);
+}
+
+void Engine::DestroyImmediate(GameObject* object) {
+  if (object) DestroyNow(*object);
+}
+
+void Engine::KeepAcrossScenes(GameObject* object) {
+  if (!object) return;
+  if (object->parent_) object->SetParent(nullptr);
+  object->persistent_ = true;
+}
+
+void Engine::ClearScene() {
+  for (const auto& root : roots_)
+    if (!root->persistent_) Destroy(root.get());
+}
+
+void Engine::RemoveSystem(FrameSystem* system) { std::erase(systems_, system); }
+
+// Per-step lists hold shown components only; a removed entry leaves a hole
+// that is closed after the pass, so removal during a pass is safe.
+void Engine::Register(Component& component) {
+  for (int kind = 0; kind < 3; ++kind) {
+    unsigned flag = kind == kUpdate ? Component::kWantsUpdate
+                    : kind == kPhysicsStep ? Component::kWantsPhysicsStep
+                                           : Component::kWantsLateUpdate;
+    if (!(component.wants_ & flag)) continue;
+    component.slots_[kind] = static_cast<int>(steps_[kind].items.size());
+    steps_[kind].items.push_back(&component);
+  }
+  if (!component.started_) firstFrames_.emplace_back(&component);
+}
+
+void Engine::Unregister(Component& component) {
+  for (int kind = 0; kind < 3; ++kind) {
+    int slot = component.slots_[kind];
+    if (slot < 0) continue;
+    steps_[kind].items[slot] = nullptr;
+    steps_[kind].dirty = true;
+    component.slots_[kind] = -1;
+  }
+}
+
+void Engine::RunStep(StepKind kind) {
+  StepList& list = steps_[kind];
+  unsigned flag = kind == kUpdate ? Component::kWantsUpdate
+                  : kind == kPhysicsStep ? Component::kWantsPhysicsStep
+                                         : Component::kWantsLateUpdate;
+  size_t count = list.items.size();  // components shown during the pass wait for the next
+  for (size_t i = 0; i < count; ++i) {
+    Component* component = list.items[i];
+    if (!component) continue;
+    switch (kind) {
+      case kUpdate: component->OnUpdate(); break;
+      case kPhysicsStep: component->OnPhysicsStep(); break;
+      case kLateUpdate: component->OnLateUpdate(); break;
+    }
+    if (!(component->wants_ & flag) && list.items[i] == component) {
+      list.items[i] = nullptr;
+      component->slots_[kind] = -1;
+      list.dirty = true;
+    }
+  }
+  if (!list.dirty) return;
+  size_t kept = 0;
+  for (Component* component : list.items) {
+    if (!component) continue;
+    component->slots_[kind] = static_cast<int>(kept);
+    list.items[kept++] = component;
+  }
+  list.items.resize(kept);
+  list.dirty = false;
+}
+
+void Engine::RunFirstFrames() {
+  auto due = std::move(firstFrames_);
+  firstFrames_.clear();
+  for (auto& ref : due) {
+    Component* component = ref.get();
+    // A component hidden before its first frame gets it when shown again.
+    if (!component || component->started_ || !component->shown_) continue;
+    component->started_ = true;
+    component->OnFirstFrame();
+  }
+}
+
+void Engine::RunPhysicsSteps() {
+  float step = time_.FixedDeltaTime();
+  if (step <= 0) {
+    physicsTime_ = time_.GameTime();
+    return;
+  }
+  constexpr double kEpsilon = 1e-7;
+  while (physicsTime_ + step <= time_.GameTime() + kEpsilon) {
+    physicsTime_ += step;
+    RunStep(kPhysicsStep);
+    for (FrameSystem* system : systems_) system->PhysicsStep(step);
+    step = time_.FixedDeltaTime();
+    if (step <= 0) break;
+  }
+}
+
+void Engine::Frame() { Frame(kHeadlessFrame); }
+
+void Engine::Frame(double realDelta) {
+  time_.BeginFrame(realDelta);
+  for (FrameSystem* system : systems_) system->BeginFrame();
+  RunFirstFrames();
+  RunPhysicsSteps();
+  RunStep(kUpdate);
+  routines_.ResumeFrameWaits();
+  RunStep(kLateUpdate);
+  for (FrameSystem* system : systems_) system->Render();
+  routines_.ResumeEndOfFrameWaits();
+  FlushDestroys();
+  prefs_->Commit();
+  for (FrameSystem* system : systems_) system->EndFrame();
+}
+
+void Engine::RunFrames(int count) {
+  for (int i = 0; i < count && !quitRequested_; ++i) Frame();
+}
+
+void Engine::RunSeconds(double realSeconds) {
+  double end = time_.RealTime() + realSeconds - 1e-9;
+  while (time_.RealTime() < end && !quitRequested_) Frame();
+}
+
+void Engine::FlushDestroys() {
+  // Destroy steps may destroy more; keep going until nothing is pending.
+  while (!pendingObjects_.empty() || !pendingComponents_.empty()) {
+    auto components = std::move(pendingComponents_);
+    pendingComponents_.clear();
+    for (auto& ref : components)
+      if (Component* component = ref.get()) DestroyNow(*component);
+    auto objects = std::move(pendingObjects_);
+    pendingObjects_.clear();
+    for (auto& ref : objects)
+      if (GameObject* object = ref.get()) DestroyNow(*object);
+  }
+}
+
+void Engine::CallDestroyed(GameObject& object) {
+  object.destroying_ = true;
+  for (auto& component : object.components_) {
+    component->destroying_ = true;
+    component->StopAllRoutines();
+    if (component->created_) component->OnDestroy();
+  }
+  for (size_t i = 0; i < object.children_.size(); ++i) CallDestroyed(*object.children_[i]);
+}
+
+void Engine::DestroyNow(GameObject& object) {
+  if (object.activeSelf_) object.SetActive(false);  // hide steps, routines stopped
+  CallDestroyed(object);
+  std::unique_ptr<GameObject> owned = object.Detach();
+  owned.reset();
+}
+
+void Engine::DestroyNow(Component& component) {
+  component.StopAllRoutines();
+  component.Hide();
+  if (component.created_) component.OnDestroy();
+  auto& list = component.owner_->components_;
+  std::erase_if(list, [&](auto& c) { return c.get() == &component; });
+}
+
+}  // namespace engine

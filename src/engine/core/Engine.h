@@ -1,0 +1,140 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/AppSettings.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+
+class Preferences;
+class Resources;
+
+// A subsystem that takes part in every frame (input, physics, drawing, audio).
+class FrameSystem {
+ public:
+  virtual ~FrameSystem() = default;
+  virtual void BeginFrame() {}            // before any component step: input
+  virtual void PhysicsStep(float) {}      // after the components' physics step
+  virtual void Render() {}                // after the late per-frame step
+  virtual void EndFrame() {}              // after destroys and the store commit
+};
+
+struct EngineOptions {
+  bool headless = true;  // simulated clock: every frame lasts 1/60 s of real time
+  AppSettings settings = AppSettings::ForDataDir("");
+  uint64_t seed = 0x5eed;
+  bool echoLog = true;
+};
+
+// Owns the scene and everything that runs it. One per run; tests make their own.
+class Engine {
+ public:
+  explicit Engine(EngineOptions options = {});
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // The engine that runs now (the latest one created and not yet destroyed).
+  static Engine* Current();
+
+  Time& GetTime() { return time_; }
+  Log& GetLog() { return log_; }
+  Random& GetRandom() { return random_; }
+  AppSettings& Settings() { return options_.settings; }
+  bool Headless() const { return options_.headless; }
+  Preferences& Prefs() { return *prefs_; }
+  Resources& GetResources() { return *resources_; }
+  RoutineScheduler& Routines() { return routines_; }
+
+  GameObject* CreateGameObject(std::string name = "GameObject", GameObject* parent = nullptr);
+  // Puts a detached object tree into the scene under parent (nothing: a root).
+  GameObject* Adopt(std::unique_ptr<GameObject> object, GameObject* parent = nullptr);
+  const std::vector<std::unique_ptr<GameObject>>& Roots() const { return roots_; }
+
+  // Destroys at the end of the frame.
+  void Destroy(GameObject* object);
+  void Destroy(Component* component);
+  void DestroyImmediate(GameObject* object);
+  // Marks a root object (moving it to the roots first) to survive scene changes.
+  void KeepAcrossScenes(GameObject* object);
+  // Destroys every root object not kept across scenes.
+  void ClearScene();
+
+  template <class T>
+  T* FindObjectOfType(bool includeInactive = false) const {
+    for (const auto& root : roots_)
+      if (!root->destroying_)
+        if (T* t = root->GetComponentInChildren<T>(includeInactive)) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+    std::vector<T*> found;
+    for (const auto& root : roots_) {
+      auto more = root->GetComponentsInChildren<T>(includeInactive);
+      found.insert(found.end(), more.begin(), more.end());
+    }
+    return found;
+  }
+
+  void AddSystem(FrameSystem* system) { systems_.push_back(system); }
+  void RemoveSystem(FrameSystem* system);
+
+  // One frame. Headless engines last 1/60 s of real time; others pass the
+  // measured length.
+  void Frame();
+  void Frame(double realDelta);
+  void RunFrames(int count);
+  void RunSeconds(double realSeconds);  // headless frames until that much real time passed
+
+  void Quit() { quitRequested_ = true; }
+  bool QuitRequested() const { return quitRequested_; }
+
+ private:
+  friend class GameObject;
+  friend class Component;
+
+  struct StepList {
+    std::vector<Component*> items;
+    bool dirty = false;
+  };
+  enum StepKind { kUpdate = 0, kPhysicsStep = 1, kLateUpdate = 2 };
+
+  void Register(Component& component);
+  void Unregister(Component& component);
+  void RunStep(StepKind kind);
+  void RunFirstFrames();
+  void RunPhysicsSteps();
+  void FlushDestroys();
+  void DestroyNow(GameObject& object);
+  void DestroyNow(Component& component);
+  void CallDestroyed(GameObject& object);
+  std::unique_ptr<GameObject> TakeRoot(GameObject& object);
+
+  EngineOptions options_;
+  Engine* previousCurrent_ = nullptr;
+  Time time_;
+  Log log_;
+  Random random_;
+  RoutineScheduler routines_{time_};
+  std::unique_ptr<Preferences> prefs_;
+  std::unique_ptr<Resources> resources_;
+  std::vector<std::unique_ptr<GameObject>> roots_;
+  StepList steps_[3];
+  std::vector<Ref<Component>> firstFrames_;
+  std::vector<Ref<GameObject>> pendingObjects_;
+  std::vector<Ref<Component>> pendingComponents_;
+  std::vector<FrameSystem*> systems_;
+  double physicsTime_ = 0;
+  bool quitRequested_ = false;
+};
+
+}  // namespace engine

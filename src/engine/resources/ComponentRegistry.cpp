@@ -1,0 +1,26 @@
+#include "engine/resources/ComponentRegistry.h"
+
+namespace engine {
+
+ComponentRegistry& ComponentRegistry::Get() {
+  static ComponentRegistry registry;
+  return registry;
+}
+
+void ComponentRegistry::Add(std::unique_ptr<ComponentType> type) {
+  byType_[type->type] = type.get();
+  std::string name = type->name;
+  byName_[name] = std::move(type);
+}
+
+const ComponentType* ComponentRegistry::Find(std::string_view name) const {
+  auto it = byName_.find(std::string(name));
+  return it == byName_.end() ? nullptr : it->second.get();
+}
+
+const ComponentType* ComponentRegistry::Find(std::type_index type) const {
+  auto it = byType_.find(type);
+  return it == byType_.end() ? nullptr : it->second;
+}
+
+}  // namespace engine

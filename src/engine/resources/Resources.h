@@ -1,0 +1,63 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <utility>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+// Loads named assets from the assets folder ("Levels/Level_12" is
+// assets/Levels/Level_12 plus the asset type's file ending) and keeps them
+// while anything uses them. An asset type T provides
+//   static constexpr const char* kExtension;  // ".json"
+//   static std::shared_ptr<T> LoadFromFile(const std::filesystem::path&, std::string_view name,
+//                                          Resources&);  // nothing on failure, after logging why
+class Resources {
+ public:
+  Resources(std::filesystem::path assetsDir, Log& log) : assetsDir_(std::move(assetsDir)), log_(log) {}
+
+  const std::filesystem::path& AssetsDir() const { return assetsDir_; }
+  Log& GetLog() { return log_; }
+
+  // The named asset, or nothing (with a log line) when it is missing or broken.
+  template <class T>
+  std::shared_ptr<T> Load(std::string_view name) {
+    Key key{std::type_index(typeid(T)), std::string(name)};
+    if (auto it = cache_.find(key); it != cache_.end()) return std::static_pointer_cast<T>(it->second);
+    std::filesystem::path path = PathOf(name, T::kExtension);
+    if (!std::filesystem::is_regular_file(path)) {
+      log_.Warning("Resource not found: " + std::string(name));
+      return nullptr;
+    }
+    std::shared_ptr<T> asset = T::LoadFromFile(path, name, *this);
+    if (asset) cache_[key] = asset;
+    return asset;
+  }
+
+  bool Exists(std::string_view name, std::string_view extension) const {
+    return std::filesystem::is_regular_file(PathOf(name, extension));
+  }
+  std::filesystem::path PathOf(std::string_view name, std::string_view extension) const {
+    return assetsDir_ / (std::string(name) + std::string(extension));
+  }
+
+  // Forgets every asset that nothing outside the cache holds.
+  void UnloadUnusedAssets() {
+    std::erase_if(cache_, [](const auto& entry) { return entry.second.use_count() == 1; });
+  }
+  size_t LoadedCount() const { return cache_.size(); }
+
+ private:
+  using Key = std::pair<std::type_index, std::string>;
+  std::filesystem::path assetsDir_;
+  Log& log_;
+  std::map<Key, std::shared_ptr<void>> cache_;
+};
+
+}  // namespace engine
