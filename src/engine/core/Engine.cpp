@@ -26,6 +26,9 @@ Engine::~Engine() {
   // Every object gets its hide and destroy steps while the engine still stands.
   while (!roots_.empty()) DestroyImmediate(roots_.back().get());
   prefs_->Commit();
+  systems_.clear();
+  services_.clear();
+  while (!serviceOrder_.empty()) serviceOrder_.pop_back();
   resources_.reset();
   g_current = previousCurrent_;
 }

@@ -3,6 +3,9 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/AppSettings.h"
@@ -29,6 +32,8 @@ class FrameSystem {
 
 struct EngineOptions {
   bool headless = true;  // simulated clock: every frame lasts 1/60 s of real time
+  int screenWidth = 1080;  // pixels of the window or the offscreen target
+  int screenHeight = 1920;
   AppSettings settings = AppSettings::ForDataDir("");
   uint64_t seed = 0x5eed;
   bool echoLog = true;
@@ -53,6 +58,32 @@ class Engine {
   Preferences& Prefs() { return *prefs_; }
   Resources& GetResources() { return *resources_; }
   RoutineScheduler& Routines() { return routines_; }
+  int ScreenWidth() const { return options_.screenWidth; }
+  int ScreenHeight() const { return options_.screenHeight; }
+  void SetScreenSize(int width, int height) {
+    options_.screenWidth = width;
+    options_.screenHeight = height;
+  }
+
+  // The engine's one instance of a subsystem (audio, physics, drawing, input),
+  // made with T(Engine&) on first use and kept until the engine ends, after
+  // the scene is gone. A FrameSystem joins every frame from then on.
+  template <class T>
+  T& Service() {
+    auto it = services_.find(typeid(T));
+    if (it != services_.end()) return *static_cast<T*>(it->second.get());
+    auto service = std::make_shared<T>(*this);
+    T& raw = *service;
+    services_.emplace(typeid(T), service);
+    serviceOrder_.push_back(service);
+    if constexpr (std::is_base_of_v<FrameSystem, T>) AddSystem(&raw);
+    return raw;
+  }
+  template <class T>
+  T* FindService() const {
+    auto it = services_.find(typeid(T));
+    return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+  }
 
   GameObject* CreateGameObject(std::string name = "GameObject", GameObject* parent = nullptr);
   // Puts a detached object tree into the scene under parent (nothing: a root).
@@ -133,6 +164,8 @@ class Engine {
   std::vector<Ref<GameObject>> pendingObjects_;
   std::vector<Ref<Component>> pendingComponents_;
   std::vector<FrameSystem*> systems_;
+  std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
+  std::vector<std::shared_ptr<void>> serviceOrder_;  // ended in reverse order of creation
   double physicsTime_ = 0;
   bool quitRequested_ = false;
 };
