@@ -10,6 +10,7 @@
 
 #include "engine/core/AppSettings.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Routine.h"
@@ -53,6 +54,7 @@ class Engine {
   Time& GetTime() { return time_; }
   Log& GetLog() { return log_; }
   Random& GetRandom() { return random_; }
+  Layers& GetLayers() { return layers_; }
   AppSettings& Settings() { return options_.settings; }
   bool Headless() const { return options_.headless; }
   Preferences& Prefs() { return *prefs_; }
@@ -155,6 +157,7 @@ class Engine {
   Time time_;
   Log log_;
   Random random_;
+  Layers layers_;
   RoutineScheduler routines_{time_};
   std::unique_ptr<Preferences> prefs_;
   std::unique_ptr<Resources> resources_;

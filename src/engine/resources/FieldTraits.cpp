@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "engine/core/Engine.h"
+
 namespace engine {
 namespace detail {
 
@@ -46,6 +48,36 @@ std::string ReadRefPath(const nlohmann::json& value) {
 }
 
 }  // namespace detail
+
+static int LayerByName(const std::string& name, LoadContext&) {
+  Engine* engine = Engine::Current();
+  int index = engine ? engine->GetLayers().IndexOf(name) : -1;
+  if (index < 0) throw FieldError("no layer named \"" + name + "\"");
+  return index;
+}
+
+void FieldTraits<LayerIndex>::Read(const nlohmann::json& v, LayerIndex& out, LoadContext& context) {
+  if (v.is_number_integer() && v.get<int>() >= 0 && v.get<int>() < Layers::kCount) {
+    out.value = v.get<int>();
+  } else if (v.is_string()) {
+    out.value = LayerByName(v.get<std::string>(), context);
+  } else {
+    detail::WrongType("a layer name or a number from 0 to 31", v);
+  }
+}
+
+void FieldTraits<LayerMask>::Read(const nlohmann::json& v, LayerMask& out, LoadContext& context) {
+  if (v.is_number_unsigned() || v.is_number_integer()) {
+    out.value = v.get<uint32_t>();
+    return;
+  }
+  if (!v.is_array()) detail::WrongType("a list of layer names", v);
+  out.value = 0;
+  for (const auto& name : v) {
+    if (!name.is_string()) detail::WrongType("a layer name", name);
+    out.value |= 1u << LayerByName(name.get<std::string>(), context);
+  }
+}
 
 void FieldTraits<Color>::Read(const nlohmann::json& v, Color& out, LoadContext&) {
   if (v.is_string()) {

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/resources/Resources.h"
@@ -135,6 +136,18 @@ struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> : ValueTraits<E> {
       detail::WrongType("a whole number", v);
     }
   }
+};
+
+// A layer by name ("Trap") or number.
+template <>
+struct FieldTraits<LayerIndex> : ValueTraits<LayerIndex> {
+  static void Read(const nlohmann::json& v, LayerIndex& out, LoadContext&);
+};
+
+// A list of layer names, or the mask as a whole number.
+template <>
+struct FieldTraits<LayerMask> : ValueTraits<LayerMask> {
+  static void Read(const nlohmann::json& v, LayerMask& out, LoadContext&);
 };
 
 // {"ref": "Path/To/Object"} inside the same template, or null.
