@@ -100,7 +100,8 @@ TEST_F(Instantiation, CloningALiveObjectKeepsOutsideReferences) {
   EXPECT_THAT(Errors(), ElementsAre());
   EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const engine::LogLine& line) {
     return line.level == engine::LogLevel::Warning &&
-           line.message == "Instantiate skipped a component of unregistered type Loose on \"Enemy\"";
+           line.message ==
+               "Instantiate skipped a component of unregistered type Loose on \"Enemy\"";
   }));
 
   // The copy is independent of its original.

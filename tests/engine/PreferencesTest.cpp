@@ -1,12 +1,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <fstream>
 #include <iterator>
-
-#include <sqlite3.h>
 
 #include "engine/prefs/Preferences.h"
 #include "support/TestEngine.h"
@@ -100,7 +99,8 @@ TEST(Preferences, CrashKeepsWhatWasCommitted) {
   ASSERT_TRUE(WIFEXITED(status));
 
   test::TestEngine engine(dir.Path());
-  for (int i = 0; i < 50; ++i) EXPECT_EQ(engine->Prefs().GetInt("committed" + std::to_string(i), -9), i);
+  for (int i = 0; i < 50; ++i)
+    EXPECT_EQ(engine->Prefs().GetInt("committed" + std::to_string(i), -9), i);
   EXPECT_FALSE(engine->Prefs().HasKey("uncommitted"));
   EXPECT_TRUE(engine.Lines().empty());
   EXPECT_TRUE(MovedAside(dir.Path()).empty());
@@ -171,7 +171,9 @@ TEST(Preferences, ABrokenFileNeverReplacesAnEarlierOneMovedAside) {
   engine::Log log;
   log.SetEcho(false);
   for (const char* garbage : {"first broken store", "second broken store"}) {
-    { std::ofstream(file, std::ios::binary | std::ios::trunc) << std::string(2048, '#') << garbage; }
+    {
+      std::ofstream(file, std::ios::binary | std::ios::trunc) << std::string(2048, '#') << garbage;
+    }
     engine::Preferences prefs(file, log);  // both within the same second
   }
   auto aside = MovedAside(dir.Path());

@@ -49,7 +49,9 @@ class TemplateProbe : public engine::Component {
 class TemplateTail : public engine::Component {
  public:
   int length = 0;
-  static void Describe(engine::FieldList<TemplateTail>& f) { f.Field("length", &TemplateTail::length); }
+  static void Describe(engine::FieldList<TemplateTail>& f) {
+    f.Field("length", &TemplateTail::length);
+  }
 };
 
 // An engine with the test templates under tests/data/templates as its assets.

@@ -99,6 +99,11 @@ TEST_F(TemplateLoading, NestedTemplateTakesOverridesAndExtraChildren) {
   EXPECT_EQ(other->target.get(), Find(*plain, "Arm"));
   EXPECT_EQ(plain->GetTransform().LocalPosition(), (engine::Vector3{9, 9, 0}));
   EXPECT_FALSE(plain->GetComponent<TemplateTail>());
+  // A second entry of a type changes a second component, here a new one.
+  auto plainProbes = plain->GetComponents<TemplateProbe>();
+  ASSERT_EQ(plainProbes.size(), 2u);
+  EXPECT_THAT(plainProbes[0]->targets, ElementsAre(goal));
+  EXPECT_THAT(plainProbes[1]->targets, ElementsAre(&root, goal));
 }
 
 TEST_F(TemplateLoading, EachFaultIsOneErrorNamingFileAndPlace) {
@@ -130,6 +135,9 @@ TEST_F(TemplateLoading, EachFaultIsOneErrorNamingFileAndPlace) {
        "Could not load template Errors/CycleA.json at /children/0/template: in template "
        "Errors/CycleB.json at /children/0/children/0/template: "
        "template cycle Errors/CycleA -> Errors/CycleB -> Errors/CycleA"},
+      {"Errors/AliasCycle",
+       "Could not load template Errors/AliasCycle.json at /children/0/template: "
+       "template cycle Errors/AliasCycle -> Errors/../Errors/AliasCycle"},
   };
   for (const auto& [name, message] : cases) {
     SCOPED_TRACE(name);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "engine/resources/ComponentRegistry.h"
@@ -25,11 +26,19 @@ struct FileFault {
   std::string text;
 };
 
-constexpr std::array<std::string_view, 10> kNodeKeys{
-    "name",  "tag",   "layer",      "active",   "position",
-    "rotation", "scale", "components", "children", "template"};
+constexpr std::array<std::string_view, 10> kNodeKeys{"name",     "tag",      "layer", "active",
+                                                     "position", "rotation", "scale", "components",
+                                                     "children", "template"};
 
-std::string Place(const std::string& where) { return where.empty() ? "the root" : where; }
+std::filesystem::path Canonical(const std::filesystem::path& file) {
+  std::error_code ec;
+  std::filesystem::path canonical = std::filesystem::weakly_canonical(file, ec);
+  return ec ? file.lexically_normal() : canonical;
+}
+
+std::string Place(const std::string& where) {
+  return where.empty() ? "the root" : where;
+}
 
 // The parser's own text says where ("at line 3, column 5: ..."); only its
 // exception id is dropped.
@@ -81,9 +90,9 @@ std::unique_ptr<GameObject> TemplateReader::ReadFile(const std::filesystem::path
     throw FileFault{fileName + ": " + ParseMessage(error)};
   }
 
-  chain_.push_back(name);
+  chain_.push_back({name, Canonical(file)});
   struct PopOnExit {
-    std::vector<std::string>& chain;
+    std::vector<Link>& chain;
     ~PopOnExit() { chain.pop_back(); }
   } pop{chain_};
 
@@ -116,8 +125,8 @@ std::unique_ptr<GameObject> TemplateReader::ReadNode(const Json& node, const Poi
       throw Fault{(at / key).to_string(), "unknown key \"" + key + "\""};
 
   bool instance = node.contains("template");
-  std::unique_ptr<GameObject> object = instance ? ReadInstance(node["template"], at / "template")
-                                                : std::make_unique<GameObject>();
+  std::unique_ptr<GameObject> object =
+      instance ? ReadInstance(node["template"], at / "template") : std::make_unique<GameObject>();
   ReadHeader(node, at, *object, scope);
   if (node.contains("components"))
     ReadComponents(node["components"], at / "components", *object, instance, scope);
@@ -136,17 +145,18 @@ std::unique_ptr<GameObject> TemplateReader::ReadInstance(const Json& name, const
   if (!name.is_string())
     throw Fault{at.to_string(), "expected a template name, got " + detail::JsonKind(name)};
   const std::string& wanted = name.get_ref<const std::string&>();
-  if (std::find(chain_.begin(), chain_.end(), wanted) != chain_.end()) {
+  std::filesystem::path file = Canonical(resources_.PathOf(wanted, ".json"));
+  if (std::any_of(chain_.begin(), chain_.end(), [&](const Link& l) { return l.file == file; })) {
     std::string cycle;
-    for (const auto& link : chain_) cycle += link + " -> ";
+    for (const Link& link : chain_) cycle += link.name + " -> ";
     throw Fault{at.to_string(), "template cycle " + cycle + wanted};
   }
-  auto it = nested_.find(wanted);
+  auto it = nested_.find(file);
   if (it == nested_.end()) {
-    if (!resources_.Exists(wanted, ".json"))
+    if (!std::filesystem::is_regular_file(file))
       throw Fault{at.to_string(), "no template \"" + wanted + "\""};
     try {
-      it = nested_.emplace(wanted, ReadFile(resources_.PathOf(wanted, ".json"), wanted)).first;
+      it = nested_.emplace(file, ReadFile(file, wanted)).first;
     } catch (const FileFault& inner) {
       throw Fault{at.to_string(), "in template " + inner.text};
     }
@@ -200,11 +210,15 @@ void TemplateReader::ReadHeader(const Json& node, const Pointer& at, GameObject&
 }
 
 // On an instance of another template an entry changes the first component of
-// its type on the instance's root (adding one if there is none); elsewhere
-// every entry adds a component.
+// its type on the instance's root, adding one if there is none; a second entry
+// of the type changes the second one, so that no field is read twice (a list
+// read twice would leave its first references dangling). Elsewhere every entry
+// adds a component.
 void TemplateReader::ReadComponents(const Json& list, const Pointer& at, GameObject& object,
                                     bool overriding, Scope& scope) {
-  if (!list.is_array()) throw Fault{at.to_string(), "expected a list, got " + detail::JsonKind(list)};
+  if (!list.is_array())
+    throw Fault{at.to_string(), "expected a list, got " + detail::JsonKind(list)};
+  std::map<const ComponentType*, int> changed;  // entries of each type so far
   for (size_t i = 0; i < list.size(); ++i) {
     const Json& entry = list[i];
     Pointer here = at / i;
@@ -218,12 +232,14 @@ void TemplateReader::ReadComponents(const Json& list, const Pointer& at, GameObj
       throw Fault{(here / "type").to_string(), "unknown component type \"" + typeName + "\""};
 
     Component* component = nullptr;
-    if (overriding)
+    if (overriding) {
+      int wanted = changed[type]++;
       for (const auto& existing : object.Components())
-        if (existing->Type() == type) {
+        if (existing->Type() == type && wanted-- == 0) {
           component = existing.get();
           break;
         }
+    }
     if (!component) component = object.AddComponent(type->Create());
 
     for (const auto& [key, value] : entry.items()) {

@@ -3,11 +3,10 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/core/GameObject.h"
 
@@ -38,8 +37,12 @@ class TemplateReader {
                       Scope& scope);
 
   Resources& resources_;
-  std::vector<std::string> chain_;  // templates being read, outermost first
-  std::map<std::string, std::unique_ptr<GameObject>, std::less<>> nested_;  // read once per load
+  struct Link {
+    std::string name;
+    std::filesystem::path file;  // canonical, so that two spellings of a name are one file
+  };
+  std::vector<Link> chain_;  // templates being read, outermost first
+  std::map<std::filesystem::path, std::unique_ptr<GameObject>> nested_;  // read once per load
 };
 
 }  // namespace engine
