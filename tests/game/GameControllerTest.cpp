@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "engine/prefs/Preferences.h"
@@ -191,6 +193,23 @@ TEST_F(GameControllerTest, AspectMovesTheButtonRowAndPicksTheScalerMatch) {
     EXPECT_FLOAT_EQ(Game().canvasScaler->matchWidthOrHeight, expected) << c.width;
     EXPECT_FLOAT_EQ(Game().captureCanvasScaler->matchWidthOrHeight, expected) << c.width;
   }
+}
+
+TEST(GameControllerStart, ACorruptStoreIsMovedAsideAndTheGameStartsAfresh) {
+  test::TempDir dir;
+  std::filesystem::create_directories(dir.Path());
+  std::ofstream(dir.Path() / "prefs.db", std::ios::binary) << std::string(4096, 'x');
+  test::TestEngine engine(dir.Path());
+  EXPECT_TRUE(engine::LoadScene(*engine, "Scene/Main"));
+  engine->Frame();
+  ASSERT_FALSE(engine.Lines().empty());
+  EXPECT_EQ(engine.Lines().front().level, engine::LogLevel::Error);
+  EXPECT_NE(engine.Lines().front().message.find("moved it to"), std::string::npos);
+  EXPECT_EQ(engine->Prefs().GetInt("LevelStatusKey0"), 2);
+  int asideFiles = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+    if (entry.path().filename().string().rfind("prefs.db.broken", 0) == 0) ++asideFiles;
+  EXPECT_EQ(asideFiles, 1);
 }
 
 TEST(GameControllerRound, RoundsHalfToEven) {
