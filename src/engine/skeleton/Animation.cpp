@@ -36,7 +36,9 @@ void Animation::Apply(Skeleton& skeleton, float time) const {
     auto v = Sample(timeline.keys, index, time);
     Bone& bone = bones[timeline.bone];
     switch (timeline.kind) {
-      case BoneTimeline::Kind::Rotate: bone.rotation = bone.data->rotation + v[0]; break;
+      case BoneTimeline::Kind::Rotate:
+        bone.rotation = bone.data->rotation + v[0];
+        break;
       case BoneTimeline::Kind::Translate:
         bone.x = bone.data->x + v[0];
         bone.y = bone.data->y + v[1];

@@ -234,8 +234,8 @@ void AnimationState::Apply(Skeleton& skeleton) {
 
 int AnimationState::AddListener(Listener listener, const Object* owner) {
   int id = nextListenerId_++;
-  listeners_.push_back(
-      {id, std::move(listener), owner != nullptr, owner ? owner->LifeToken() : std::weak_ptr<void>{}});
+  listeners_.push_back({id, std::move(listener), owner != nullptr,
+                        owner ? owner->LifeToken() : std::weak_ptr<void>{}});
   return id;
 }
 

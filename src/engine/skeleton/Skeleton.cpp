@@ -6,7 +6,9 @@
 
 namespace engine {
 
-float Bone::WorldRotation() const { return std::atan2(c, a) * kRad2Deg; }
+float Bone::WorldRotation() const {
+  return std::atan2(c, a) * kRad2Deg;
+}
 
 Skeleton::Skeleton(std::shared_ptr<const SkeletonData> data) : data_(std::move(data)) {
   bones_.resize(data_->Bones().size());
@@ -42,8 +44,8 @@ bool Skeleton::SetSkin(std::string_view name) {
       std::string_view shown;
       if (!skin_) {
         shown = slot.data->attachmentName;
-      } else if (slot.attachment && skin_->Find(static_cast<int>(i), slot.attachment->name) ==
-                                        slot.attachment) {
+      } else if (slot.attachment &&
+                 skin_->Find(static_cast<int>(i), slot.attachment->name) == slot.attachment) {
         shown = slot.attachment->name;
       }
       if (shown.empty()) continue;
@@ -74,8 +76,8 @@ bool Skeleton::SetAttachment(std::string_view slotName, std::string_view attachm
   }
   const Attachment* attachment = GetAttachment(index, attachmentName);
   if (!attachment) {
-    LogWarning("Attachment not found in skeleton " + data_->Name() + ": " +
-               std::string(slotName) + "/" + std::string(attachmentName));
+    LogWarning("Attachment not found in skeleton " + data_->Name() + ": " + std::string(slotName) +
+               "/" + std::string(attachmentName));
     return false;
   }
   slots_[index].attachment = attachment;

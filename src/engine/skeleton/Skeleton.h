@@ -17,7 +17,9 @@ struct Bone {
   float x = 0, y = 0, rotation = 0, scaleX = 1, scaleY = 1;
   float a = 1, b = 0, c = 0, d = 1, worldX = 0, worldY = 0;
 
-  Vector2 LocalToWorld(Vector2 p) const { return {a * p.x + b * p.y + worldX, c * p.x + d * p.y + worldY}; }
+  Vector2 LocalToWorld(Vector2 p) const {
+    return {a * p.x + b * p.y + worldX, c * p.x + d * p.y + worldY};
+  }
   float WorldRotation() const;
 };
 

@@ -21,7 +21,8 @@ void SkeletonComponent::Initialize() {
   skeleton_ = Skeleton(data);
   state_.SetData(data);
   skeleton_.SetColor(color);
-  if (!initialSkinName.empty() && skeleton_.SetSkin(initialSkinName)) skeleton_.SetSlotsToSetupPose();
+  if (!initialSkinName.empty() && skeleton_.SetSkin(initialSkinName))
+    skeleton_.SetSlotsToSetupPose();
   if (!startingAnimation.empty()) state_.SetAnimation(0, startingAnimation, loop);
   ApplyState();
 }

@@ -24,8 +24,8 @@ class SkeletonComponent : public Component {
   std::string startingAnimation;  // played on track 0 when the component starts
   bool loop = false;              // loop flag for startingAnimation and SetAnimationName
   float timeScale = 1;
-  Color color;                    // initial skeleton colour
-  bool unscaledTime = false;      // advance on real time instead of game time
+  Color color;                // initial skeleton colour
+  bool unscaledTime = false;  // advance on real time instead of game time
 
   // Rebuilds skeleton and state from new data and the fields above.
   void SetSkeletonData(std::shared_ptr<SkeletonData> data);

@@ -25,9 +25,13 @@ static int IndexByName(const std::vector<T>& items, std::string_view name) {
   return -1;
 }
 
-int SkeletonData::FindBone(std::string_view name) const { return IndexByName(bones_, name); }
+int SkeletonData::FindBone(std::string_view name) const {
+  return IndexByName(bones_, name);
+}
 
-int SkeletonData::FindSlot(std::string_view name) const { return IndexByName(slots_, name); }
+int SkeletonData::FindSlot(std::string_view name) const {
+  return IndexByName(slots_, name);
+}
 
 const Skin* SkeletonData::FindSkin(std::string_view name) const {
   for (const auto& skin : skins_)

@@ -24,7 +24,8 @@ class SkeletonDataReader {
     ForEachInList(doc, "bones", "", [&](const json& v, const std::string& at) { ReadBone(v, at); });
     ForEachInList(doc, "slots", "", [&](const json& v, const std::string& at) { ReadSlot(v, at); });
     ForEachInList(doc, "skins", "", [&](const json& v, const std::string& at) { ReadSkin(v, at); });
-    ForEachInList(doc, "events", "", [&](const json& v, const std::string& at) { ReadEvent(v, at); });
+    ForEachInList(doc, "events", "",
+                  [&](const json& v, const std::string& at) { ReadEvent(v, at); });
     ForEachInList(doc, "animations", "",
                   [&](const json& v, const std::string& at) { ReadAnimation(v, at); });
     CheckSetupAttachments();
@@ -158,7 +159,8 @@ class SkeletonDataReader {
     BoneData bone;
     bone.name = Name(v, where);
     CheckKeys(v, where, {"name", "parent", "x", "y", "rotation", "scaleX", "scaleY", "length"});
-    Expect(data_.FindBone(bone.name) < 0, Join(where, "name"), "a second bone " + Quoted(bone.name));
+    Expect(data_.FindBone(bone.name) < 0, Join(where, "name"),
+           "a second bone " + Quoted(bone.name));
     std::string parent = Text(v, "parent", where, "");
     if (!parent.empty()) {
       bone.parent = data_.FindBone(parent);
@@ -178,7 +180,8 @@ class SkeletonDataReader {
     SlotData slot;
     slot.name = Name(v, where);
     CheckKeys(v, where, {"name", "bone", "color", "attachment"});
-    Expect(data_.FindSlot(slot.name) < 0, Join(where, "name"), "a second slot " + Quoted(slot.name));
+    Expect(data_.FindSlot(slot.name) < 0, Join(where, "name"),
+           "a second slot " + Quoted(slot.name));
     slot.bone = BoneIndex(Text(v, "bone", where), Join(where, "bone"));
     slot.color = ColorOf(v, "color", where);
     slot.attachmentName = Text(v, "attachment", where, "");
@@ -239,8 +242,8 @@ class SkeletonDataReader {
       Expect(!paths.empty(), where, "a line needs \"points\" or \"paths\"");
       shapes::Strokes(a, paths, Positive(v, "width", where));
     } else {
-      Fail(Join(where, "type"), "unknown attachment type " + Quoted(type) +
-                                    " (region, circle, rect, polygon or line)");
+      Fail(Join(where, "type"),
+           "unknown attachment type " + Quoted(type) + " (region, circle, rect, polygon or line)");
     }
     Expect(a.vertices.size() <= std::numeric_limits<uint16_t>::max(), where, "too many vertices");
     return a;
@@ -250,7 +253,8 @@ class SkeletonDataReader {
     EventData event;
     event.name = Name(v, where);
     CheckKeys(v, where, {"name", "int", "float", "string"});
-    Expect(!data_.FindEvent(event.name), Join(where, "name"), "a second event " + Quoted(event.name));
+    Expect(!data_.FindEvent(event.name), Join(where, "name"),
+           "a second event " + Quoted(event.name));
     event.intValue = static_cast<int>(Number(v, "int", where, 0.0f));
     event.floatValue = Number(v, "float", where, 0.0f);
     event.stringValue = Text(v, "string", where, "");
@@ -376,7 +380,8 @@ class SkeletonDataReader {
   void CheckSetupAttachments() const {
     for (size_t i = 0; i < data_.slots_.size(); ++i) {
       const SlotData& slot = data_.slots_[i];
-      if (!slot.attachmentName.empty() && !AttachmentExists(static_cast<int>(i), slot.attachmentName))
+      if (!slot.attachmentName.empty() &&
+          !AttachmentExists(static_cast<int>(i), slot.attachmentName))
         Fail("slots[" + std::to_string(i) + "]/attachment",
              "no attachment " + Quoted(slot.attachmentName) + " for this slot in any skin");
     }

@@ -12,7 +12,9 @@ Affine2 Affine2::FromTRS(Vector2 position, float degrees, Vector2 scale) {
   return {cs * scale.x, -sn * scale.y, sn * scale.x, cs * scale.y, position.x, position.y};
 }
 
-static Color Multiply(Color p, Color q) { return {p.r * q.r, p.g * q.g, p.b * q.b, p.a * q.a}; }
+static Color Multiply(Color p, Color q) {
+  return {p.r * q.r, p.g * q.g, p.b * q.b, p.a * q.a};
+}
 
 void AppendDrawables(const Skeleton& skeleton, const Affine2& toTarget, SkeletonDrawList& out) {
   const auto& slots = skeleton.Slots();
@@ -32,12 +34,14 @@ void AppendDrawables(const Skeleton& skeleton, const Affine2& toTarget, Skeleton
     drawable.vertexCount = static_cast<uint32_t>(attachment->vertices.size());
     drawable.firstIndex = static_cast<uint32_t>(out.indices.size());
     drawable.indexCount = static_cast<uint32_t>(attachment->triangles.size());
-    for (Vector2 v : attachment->vertices) out.positions.push_back(toTarget.Apply(bone.LocalToWorld(v)));
+    for (Vector2 v : attachment->vertices)
+      out.positions.push_back(toTarget.Apply(bone.LocalToWorld(v)));
     if (attachment->uvs.empty())
       out.uvs.resize(out.positions.size());
     else
       out.uvs.insert(out.uvs.end(), attachment->uvs.begin(), attachment->uvs.end());
-    for (uint16_t index : attachment->triangles) out.indices.push_back(drawable.firstVertex + index);
+    for (uint16_t index : attachment->triangles)
+      out.indices.push_back(drawable.firstVertex + index);
     out.drawables.push_back(drawable);
   }
 }

@@ -23,8 +23,8 @@ struct SkeletonDrawable {
 // collecting them allocates nothing once the buffers have grown.
 struct SkeletonDrawList {
   std::vector<Vector2> positions;
-  std::vector<Vector2> uvs;         // parallel to positions; zero for shapes
-  std::vector<uint32_t> indices;    // triangles, into positions
+  std::vector<Vector2> uvs;       // parallel to positions; zero for shapes
+  std::vector<uint32_t> indices;  // triangles, into positions
   std::vector<SkeletonDrawable> drawables;
 
   void Clear() {

@@ -73,8 +73,8 @@ TEST_F(AnimationStateFixture, AddAnimationQueuesAfterTheEndAndHandsOverTheRestOf
   state.Update(0.35f);
   EXPECT_EQ(state.GetCurrent(0), next);
   EXPECT_NEAR(next->TrackTime(), 0.25f, 1e-5);
-  EXPECT_EQ(recorder.Take(), (Lines{"start:nod", "event:nod:end@0", "complete:nod", "end:nod",
-                                    "start:blink"}));
+  EXPECT_EQ(recorder.Take(),
+            (Lines{"start:nod", "event:nod:end@0", "complete:nod", "end:nod", "start:blink"}));
 }
 
 TEST_F(AnimationStateFixture, AddAnimationDelays) {
@@ -84,8 +84,8 @@ TEST_F(AnimationStateFixture, AddAnimationDelays) {
     float delay;
     float switchAt;  // first entry's track time when the next one takes over
   };
-  for (Case c : {Case{false, 0, 0.3f, 0.3f}, Case{false, 0, -0.2f, 0.3f},
-                 Case{true, 1.4f, 0, 2.0f}, Case{true, 0.2f, 0.1f, 0.1f}}) {
+  for (Case c : {Case{false, 0, 0.3f, 0.3f}, Case{false, 0, -0.2f, 0.3f}, Case{true, 1.4f, 0, 2.0f},
+                 Case{true, 0.2f, 0.1f, 0.1f}}) {
     SCOPED_TRACE(testing::Message() << "loops " << c.firstLoops << " delay " << c.delay);
     AnimationState s(data);
     auto first = s.SetAnimation(0, c.firstLoops ? "loop-a" : "nod", c.firstLoops);
@@ -174,8 +174,8 @@ TEST_F(AnimationStateFixture, ListenersMayChangeTracksWhileEventsAreDelivered) {
   state.SetAnimation(0, "nod", false);
   state.Update(0.6f);
   EXPECT_EQ(state.GetCurrent(0)->AnimationName(), "loop-a");
-  EXPECT_EQ(recorder.Take(), (Lines{"start:nod", "event:nod:end@0", "complete:nod", "end:nod",
-                                    "start:loop-a"}));
+  EXPECT_EQ(recorder.Take(),
+            (Lines{"start:nod", "event:nod:end@0", "complete:nod", "end:nod", "start:loop-a"}));
 }
 
 TEST_F(AnimationStateFixture, ListenerOfADeletedOwnerFallsSilent) {
@@ -195,7 +195,8 @@ TEST_F(AnimationStateFixture, UnknownAnimationLeavesTheTrackAsItWas) {
   EXPECT_EQ(state.AddAnimation(0, "missing", true, 0), nullptr);
   EXPECT_EQ(state.SetAnimation(-1, "nod", true), nullptr);
   EXPECT_EQ(state.GetCurrent(0), entry);
-  EXPECT_TRUE(engine.Logged(engine::LogLevel::Error, "Animation not found in skeleton Test: missing"));
+  EXPECT_TRUE(
+      engine.Logged(engine::LogLevel::Error, "Animation not found in skeleton Test: missing"));
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
-#include <fstream>
-
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 #include "engine/resources/Resources.h"
 #include "engine/skeleton/SkeletonData.h"
@@ -34,8 +34,8 @@ TEST(SkeletonDataTest, ShapesBecomeTriangles) {
   EXPECT_EQ(crown->vertices.size(), 4u);
   EXPECT_EQ(crown->uvs.size(), 4u);
   EXPECT_EQ(crown->triangles.size(), 6u);
-  for (const engine::Attachment* a : {skin.Find(hat, "cap"), skin.Find(eye, "open"),
-                                      skin.Find(eye, "closed")}) {
+  for (const engine::Attachment* a :
+       {skin.Find(hat, "cap"), skin.Find(eye, "open"), skin.Find(eye, "closed")}) {
     SCOPED_TRACE(a->name);
     EXPECT_GT(a->vertices.size(), 8u);
     EXPECT_TRUE(a->uvs.empty());
@@ -81,7 +81,8 @@ TEST(SkeletonDataTest, BrokenDataNamesThePlaceOfTheFault) {
        "skins[0]/attachments/hat/cap/type: unknown attachment type \"star\""},
       {"/skins/0/attachments/eye/open/radius", 0,
        "skins[0]/attachments/eye/open/radius: must be greater than 0"},
-      {"/skins/0/attachments/hat/cap", json{{"type", "polygon"}, {"points", {{0, 0}, {1, 1}, {2, 2}}}},
+      {"/skins/0/attachments/hat/cap",
+       json{{"type", "polygon"}, {"points", {{0, 0}, {1, 1}, {2, 2}}}},
        "skins[0]/attachments/hat/cap/points: not a simple polygon"},
       {"/skins/1/attachments/cape", json::object(), "skins[1]/attachments/cape: no slot \"cape\""},
       {"/animations/1/name", "loop-a", "animations[1] \"loop-a\": a second animation"},
@@ -97,7 +98,8 @@ TEST(SkeletonDataTest, BrokenDataNamesThePlaceOfTheFault) {
        "animations[2] \"nod\"/events[0]/name: no event \"boom\" declared"},
       {"/animations/1/slots/eye/attachment/1/name", "winking",
        "animations[1] \"blink\"/slots/eye/attachment[1]/name: no attachment \"winking\""},
-      {"/animations/3/bones/tail", json::object(), "animations[3] \"pose\"/bones/tail: no bone \"tail\""},
+      {"/animations/3/bones/tail", json::object(),
+       "animations[3] \"pose\"/bones/tail: no bone \"tail\""},
       {"/animations", json::object(), "animations: expected a list, got an object"},
   };
   for (const Case& c : cases) {

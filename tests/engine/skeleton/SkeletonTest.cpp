@@ -56,7 +56,8 @@ TEST_F(SkeletonFixture, AttachmentsAreSetClearedAndRefusedByName) {
   EXPECT_FALSE(skeleton.SetAttachment("hat", "sombrero"));
   EXPECT_FALSE(skeleton.SetAttachment("cape", "crown"));
   EXPECT_EQ(Shown("hat"), "crown") << "a refused change leaves the slot as it was";
-  EXPECT_TRUE(engine.Logged(LogLevel::Warning, "Attachment not found in skeleton Test: hat/sombrero"));
+  EXPECT_TRUE(
+      engine.Logged(LogLevel::Warning, "Attachment not found in skeleton Test: hat/sombrero"));
   EXPECT_TRUE(engine.Logged(LogLevel::Warning, "Slot not found in skeleton Test: cape"));
   EXPECT_TRUE(skeleton.ClearAttachment("hat"));
   EXPECT_EQ(Shown("hat"), "");

@@ -1,10 +1,9 @@
 #pragma once
 
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/skeleton/AnimationState.h"
 #include "engine/skeleton/SkeletonData.h"
@@ -67,7 +66,8 @@ struct StateRecorder {
   void Attach(engine::AnimationState& state) {
     state.AddListener([this](const engine::AnimationStateEvent& e) {
       static const char* kinds[] = {"start", "complete", "end", "event"};
-      std::string line = std::string(kinds[static_cast<int>(e.kind)]) + ":" + e.entry.AnimationName();
+      std::string line =
+          std::string(kinds[static_cast<int>(e.kind)]) + ":" + e.entry.AnimationName();
       if (e.event) line += ":" + e.event->name + "@" + std::to_string(e.event->intValue);
       lines.push_back(line);
     });
