@@ -43,9 +43,16 @@ TEST_F(TweenFixture, EaseShapesTheWayBetweenStartAndEnd) {
   transform.SetLocalPosition({1, 10, 0});
   tween::LocalMoveY(transform, 20, 1).SetEase(Ease::Linear);
   tween::LocalMoveX(transform, 3, 1).SetEase(Ease::InQuad);
+  float curved = 0, overshot = 0;
+  tween::To([&] { return curved; }, [&](float v) { curved = v; }, 1.0f, 1)
+      .SetEase(EaseCurve({{0, 0, 0, 0}, {0.5f, 0.8f, 0, 0}, {1, 1, 0, 0}}));
+  tween::To([&] { return overshot; }, [&](float v) { overshot = v; }, 1.0f, 1)
+      .SetEase(Ease::InBack, 3, 0);
   engine->RunSeconds(0.5);
   EXPECT_NEAR(transform.LocalPosition().y, 15, 1e-4);
   EXPECT_NEAR(transform.LocalPosition().x, 1.5f, 1e-4);
+  EXPECT_NEAR(curved, 0.8f, 1e-4);
+  EXPECT_NEAR(overshot, Evaluate(Ease::InBack, 0.5f, {3, 0}), 1e-4);
 }
 
 TEST_F(TweenFixture, RealTimeTweensPlayWhileGameTimeIsFrozen) {

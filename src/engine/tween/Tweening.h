@@ -49,7 +49,8 @@ Tween Fade(std::function<float()> getAlpha, std::function<void(float)> setAlpha,
            float duration);
 Tween Fade(Fadable& fadable, float to, float duration);
 
-// Runs the callback after the given seconds.
+// Runs the callback after the given seconds. Target the component that hosts it
+// (SetTarget) so that the call dies with it.
 Tween DelayedCall(float seconds, std::function<void()> callback);
 
 Sequence NewSequence();
