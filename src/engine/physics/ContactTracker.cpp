@@ -152,7 +152,9 @@ void ContactTracker::Send(const Event& event) {
     }
   };
   sendTo(*a, *b, true);
-  if (event.a && event.b) sendTo(*b, *a, false);
+  if (!event.a || !event.b) return;
+  if (event.kind != Kind::Exit && (!Live(*a) || !Live(*b))) return;
+  sendTo(*b, *a, false);
 }
 
 }  // namespace engine
