@@ -24,21 +24,36 @@ bool Live(const Component& component) {
   return component.IsActiveAndEnabled() && component.Owner().ActiveInHierarchy();
 }
 
-// The listeners of a collider: its object's, then its body's object's.
-std::vector<std::pair<Ref<Component>, ContactListener*>> ListenersOf(Collider2D& collider) {
-  std::vector<std::pair<Ref<Component>, ContactListener*>> found;
-  auto collect = [&](GameObject& object) {
-    for (ContactListener* listener : object.GetComponents<ContactListener>())
-      if (auto* component = dynamic_cast<Component*>(listener); component && Live(*component))
-        found.emplace_back(component, listener);
-  };
-  collect(collider.Owner());
-  if (Rigidbody2D* body = collider.AttachedRigidbody(); body && &body->Owner() != &collider.Owner())
-    collect(body->Owner());
-  return found;
+}  // namespace
+
+// Most components on a touching object are bodies, colliders and joints; asking each type
+// once keeps the cross-cast for the listeners themselves.
+ContactListener* ContactTracker::AsListener(Component& component) {
+  const std::type_info* type = &typeid(component);
+  auto it = listenerTypes_.find(type);
+  if (it == listenerTypes_.end())
+    it = listenerTypes_.emplace(type, dynamic_cast<ContactListener*>(&component) != nullptr).first;
+  return it->second ? dynamic_cast<ContactListener*>(&component) : nullptr;
 }
 
-}  // namespace
+// Calls every live listener on a collider's object, then on its body's object. Callbacks
+// may add, remove or destroy anything, so each step checks again that its object lives.
+template <class Call>
+void ContactTracker::ForListenersOf(Collider2D& collider, Call&& call) {
+  auto visit = [&](GameObject& object) {
+    Ref<GameObject> alive(&object);
+    for (size_t i = 0; alive && i < object.Components().size(); ++i) {
+      Component* component = object.Components()[i].get();
+      if (ContactListener* listener = AsListener(*component); listener && Live(*component))
+        call(listener);
+    }
+  };
+  Rigidbody2D* body = collider.AttachedRigidbody();
+  GameObject* bodyObject = body && &body->Owner() != &collider.Owner() ? &body->Owner() : nullptr;
+  Ref<GameObject> bodyAlive(bodyObject);
+  visit(collider.Owner());
+  if (bodyAlive) visit(*bodyObject);
+}
 
 ContactTracker::Key ContactTracker::KeyOf(b2Contact* contact, Collider2D*& a, Collider2D*& b) {
   a = ColliderOf(contact->GetFixtureA());
@@ -102,6 +117,7 @@ bool ContactTracker::Touching(const Collider2D& a, const Collider2D& b) const {
 void ContactTracker::Deliver(bool withStays) {
   std::vector<Event> due = std::move(events_);
   events_.clear();
+  if (withStays) due.reserve(due.size() + pairs_.size());
   if (withStays) {
     for (auto& [key, pair] : pairs_) {
       if (std::exchange(pair.fresh, false)) continue;
@@ -133,9 +149,9 @@ void ContactTracker::Send(const Event& event) {
       collision.relativeVelocity =
           ownIsA ? event.snapshot.relativeVelocity : -event.snapshot.relativeVelocity;
     }
-    for (auto& [ref, listener] : ListenersOf(own)) {
-      Component* component = ref.get();
-      if (!component || !Live(*component) || !event.a || !event.b) continue;
+    Ref<Collider2D> ownAlive(&own);
+    ForListenersOf(own, [&](ContactListener* listener) {
+      if (!ownAlive || !event.a || !event.b) return;
       if (event.trigger) {
         switch (event.kind) {
           case Kind::Enter: listener->OnTriggerEnter2D(other); break;
@@ -149,7 +165,7 @@ void ContactTracker::Send(const Event& event) {
           case Kind::Exit: listener->OnCollisionExit2D(collision); break;
         }
       }
-    }
+    });
   };
   sendTo(*a, *b, true);
   if (!event.a || !event.b) return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <typeinfo>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -12,6 +13,8 @@
 namespace engine {
 
 class Collider2D;
+class Component;
+class ContactListener;
 
 // Follows which collider pairs touch, from Box2D's begin and end reports, and sends
 // enter, stay and exit to the listeners outside the step.
@@ -56,10 +59,14 @@ class ContactTracker : public b2ContactListener {
 
   static Key KeyOf(b2Contact* contact, Collider2D*& a, Collider2D*& b);
   static Snapshot Capture(b2Contact* contact, const Collider2D& a);
-  static void Send(const Event& event);
+  void Send(const Event& event);
+  ContactListener* AsListener(Component& component);
+  template <class Call>
+  void ForListenersOf(Collider2D& collider, Call&& call);
 
   std::unordered_map<Key, Pair, KeyHash> pairs_;
   std::vector<Event> events_;
+  std::unordered_map<const std::type_info*, bool> listenerTypes_;
 };
 
 }  // namespace engine

@@ -184,15 +184,20 @@ void Physics::PushTransforms() {
       lastParent = parent;
       haveFrame = true;
     }
-    Frame2D frame = parentFrame.Child(body.GetTransform());
-    if (Moved(frame.t, body.syncedPosition_) || Turned(frame.rotation, body.syncedRotation_)) {
-      body.body_->SetTransform(ToB2(frame.t), frame.rotation * kDeg2Rad);
+    // Only the placement is needed here, which takes no sine or cosine.
+    const Transform& transform = body.GetTransform();
+    Vector2 position = parentFrame.Apply(transform.LocalPosition().XY());
+    float rotation = parentFrame.rotation + transform.LocalRotation();
+    Vector3 localScale = transform.LocalScale();
+    Vector2 scale{parentFrame.scale.x * localScale.x, parentFrame.scale.y * localScale.y};
+    if (Moved(position, body.syncedPosition_) || Turned(rotation, body.syncedRotation_)) {
+      body.body_->SetTransform(ToB2(position), rotation * kDeg2Rad);
       body.body_->SetAwake(true);
-      body.syncedPosition_ = body.frozenPosition_ = frame.t;
-      body.syncedRotation_ = frame.rotation;
+      body.syncedPosition_ = body.frozenPosition_ = position;
+      body.syncedRotation_ = rotation;
     }
-    if (frame.scale != body.syncedScale_) {
-      body.syncedScale_ = frame.scale;
+    if (scale != body.syncedScale_) {
+      body.syncedScale_ = scale;
       for (Collider2D* collider : body.Owner().GetComponentsInChildren<Collider2D>())
         if (collider->attachedTo_ == &body) QueueCollider(*collider);
     }
