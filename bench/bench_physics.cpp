@@ -1,13 +1,12 @@
 // One physics step of a ragdoll of ten hinged bodies falling onto three sprung chains of
 // fifteen nodes fixed at both ends: through our layer, and the same bodies in raw Box2D.
 #include <benchmark/benchmark.h>
+#include <box2d/box2d.h>
 
 #include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <box2d/box2d.h>
 
 #include "engine/core/Engine.h"
 #include "engine/physics/Colliders2D.h"
@@ -142,8 +141,8 @@ struct RawScene {
     for (const Part& part : Ragdoll()) {
       b2PolygonShape box;
       box.SetAsBox(part.size.x / 2, part.size.y / 2);
-      b2Body* body = AddBody(world, b2_dynamicBody, part.center, box, part.size.x * part.size.y,
-                             part.mass);
+      b2Body* body =
+          AddBody(world, b2_dynamicBody, part.center, box, part.size.x * part.size.y, part.mass);
       if (part.parent >= 0) {
         b2RevoluteJointDef hinge;
         hinge.Initialize(bodies[part.parent], body, {part.joint.x, part.joint.y});
@@ -180,9 +179,9 @@ struct RawScene {
 // The torso's height after the run shows that both worlds played out alike.
 void Report(benchmark::State& state, float torsoY) {
   state.counters["torsoY"] = torsoY;
-  state.counters["step"] = benchmark::Counter(static_cast<double>(state.iterations()) * kStepsPerRun,
-                                              benchmark::Counter::kIsRate |
-                                                  benchmark::Counter::kInvert);
+  state.counters["step"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * kStepsPerRun,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void BM_OurPhysicsStep(benchmark::State& state) {

@@ -164,7 +164,10 @@ TEST(BodyFields, TemplateDataSetsTheBodyAndColliderFields) {
   };
   Rigidbody2D body;
   read("Rigidbody2D", body,
-       {{"bodyType", "Kinematic"}, {"constraints", "FreezeAll"}, {"mass", 2.5}, {"gravityScale", 0}});
+       {{"bodyType", "Kinematic"},
+        {"constraints", "FreezeAll"},
+        {"mass", 2.5},
+        {"gravityScale", 0}});
   EXPECT_TRUE(body.IsKinematic());
   EXPECT_EQ(body.Constraints(), RigidbodyConstraints2D::FreezeAll);
   EXPECT_EQ(body.Mass(), 2.5f);

@@ -150,8 +150,8 @@ TEST_F(Contacts, ClosestPointLiesOnTheColliderOrIsThePointInside) {
     Collider2D* collider;
     Vector2 point, expected;
   } cases[] = {
-      {boxCollider, {5, 1}, {2, 1}},       // beside a face
-      {boxCollider, {4, 5}, {2, 2}},       // off a corner
+      {boxCollider, {5, 1}, {2, 1}},              // beside a face
+      {boxCollider, {4, 5}, {2, 2}},              // off a corner
       {boxCollider, {0.5f, 1.5f}, {0.5f, 1.5f}},  // inside
       {ballCollider, {-3, 4}, {-3, 1}},
       {ballCollider, {-3.2f, 0.1f}, {-3.2f, 0.1f}},

@@ -54,8 +54,10 @@ TEST_F(Joints, SpringChainFixedAtBothEndsSagsAndHolds) {
     auto* spring = node->AddComponent<SpringJoint2D>();
     spring->SetFrequency(10);
     spring->SetDampingRatio(0.3f);
-    if (i == 0) spring->SetEnabled(false);
-    else spring->SetConnectedBody(nodes.back()->GetComponent<Rigidbody2D>());
+    if (i == 0)
+      spring->SetEnabled(false);
+    else
+      spring->SetConnectedBody(nodes.back()->GetComponent<Rigidbody2D>());
     nodes.push_back(node);
   }
   engine->RunFrames(180);

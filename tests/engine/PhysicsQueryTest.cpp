@@ -95,6 +95,8 @@ TEST_F(Queries, ShapesFollowScaleMirrorAndConcaveOutlines) {
   flipper->GetTransform().SetLocalScale({-1, 2, 0});  // mirrored, as a shuttle turning back
   EXPECT_EQ(physics.OverlapPoint({2, 0}), nullptr);
   EXPECT_EQ(physics.OverlapPoint({-2, 0.9f}), box);
+  flipper->GetTransform().SetPosition({0, -5});  // a static collider follows its transform
+  EXPECT_EQ(physics.OverlapPoint({-2, -4.1f}), box);
 
   GameObject* ell = engine->CreateGameObject("ell");
   ell->GetTransform().SetPosition({10, 0});
@@ -130,8 +132,9 @@ TEST(PhysicsSettingsFile, ReadsGravityAndIgnoredPairsAndReportsWhatItCannotRead)
   std::string name = file.string();
   EXPECT_TRUE(engine.Logged(engine::LogLevel::Error,
                             name + ": \"velocityIterations\" must be a whole number above 0"));
-  EXPECT_TRUE(engine.Logged(engine::LogLevel::Error,
-                            name + ": ignoreCollisions/2: expected a pair of layer names (or \"*\")"));
+  EXPECT_TRUE(
+      engine.Logged(engine::LogLevel::Error,
+                    name + ": ignoreCollisions/2: expected a pair of layer names (or \"*\")"));
 
   std::ofstream(file) << "{broken";
   auto fallback = engine::PhysicsSettings::Load(file, engine->GetLayers(), engine->GetLog());

@@ -1,15 +1,15 @@
 #include "engine/physics/Collider2D.h"
 
-#include <algorithm>
-#include <cmath>
-#include <limits>
-
 #include <box2d/b2_body.h>
 #include <box2d/b2_circle_shape.h>
 #include <box2d/b2_distance.h>
 #include <box2d/b2_fixture.h>
 #include <box2d/b2_polygon_shape.h>
 #include <box2d/b2_world.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "engine/core/Engine.h"
 #include "engine/physics/Box2DConvert.h"

@@ -33,7 +33,9 @@ void BoxCollider2D::SetSize(Vector2 size) {
   ShapeChanged();
 }
 
-void BoxCollider2D::AddShapes(ShapeBuilder& builder) const { AddBox(builder, offset_, size_); }
+void BoxCollider2D::AddShapes(ShapeBuilder& builder) const {
+  AddBox(builder, offset_, size_);
+}
 
 void CircleCollider2D::Describe(FieldList<CircleCollider2D>& f) {
   DescribeBase(f);
@@ -45,7 +47,9 @@ void CircleCollider2D::SetRadius(float radius) {
   ShapeChanged();
 }
 
-void CircleCollider2D::AddShapes(ShapeBuilder& builder) const { builder.Circle(offset_, radius_); }
+void CircleCollider2D::AddShapes(ShapeBuilder& builder) const {
+  builder.Circle(offset_, radius_);
+}
 
 void CapsuleCollider2D::Describe(FieldList<CapsuleCollider2D>& f) {
   DescribeBase(f);

@@ -5,7 +5,9 @@
 
 namespace engine {
 
-GameObject& Collision2D::Other() const { return collider->Owner(); }
+GameObject& Collision2D::Other() const {
+  return collider->Owner();
+}
 
 Vector2 Collision2D::Point() const {
   return pointCount > 0 ? points[0] : ownCollider->GetTransform().Position().XY();

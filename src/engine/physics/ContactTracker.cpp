@@ -1,10 +1,10 @@
 #include "engine/physics/ContactTracker.h"
 
-#include <algorithm>
-
 #include <box2d/b2_body.h>
 #include <box2d/b2_contact.h>
 #include <box2d/b2_fixture.h>
+
+#include <algorithm>
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/Box2DConvert.h"
@@ -154,15 +154,27 @@ void ContactTracker::Send(const Event& event) {
       if (!ownAlive || !event.a || !event.b) return;
       if (event.trigger) {
         switch (event.kind) {
-          case Kind::Enter: listener->OnTriggerEnter2D(other); break;
-          case Kind::Stay: listener->OnTriggerStay2D(other); break;
-          case Kind::Exit: listener->OnTriggerExit2D(other); break;
+          case Kind::Enter:
+            listener->OnTriggerEnter2D(other);
+            break;
+          case Kind::Stay:
+            listener->OnTriggerStay2D(other);
+            break;
+          case Kind::Exit:
+            listener->OnTriggerExit2D(other);
+            break;
         }
       } else {
         switch (event.kind) {
-          case Kind::Enter: listener->OnCollisionEnter2D(collision); break;
-          case Kind::Stay: listener->OnCollisionStay2D(collision); break;
-          case Kind::Exit: listener->OnCollisionExit2D(collision); break;
+          case Kind::Enter:
+            listener->OnCollisionEnter2D(collision);
+            break;
+          case Kind::Stay:
+            listener->OnCollisionStay2D(collision);
+            break;
+          case Kind::Exit:
+            listener->OnCollisionExit2D(collision);
+            break;
         }
       }
     });

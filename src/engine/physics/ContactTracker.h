@@ -1,11 +1,11 @@
 #pragma once
 
+#include <box2d/b2_world_callbacks.h>
+
 #include <typeinfo>
 #include <unordered_map>
 #include <utility>
 #include <vector>
-
-#include <box2d/b2_world_callbacks.h>
 
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"

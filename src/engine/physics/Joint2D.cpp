@@ -20,7 +20,9 @@ void Joint2D::OnShow() {
   physics_->QueueJoint(*this);
 }
 
-void Joint2D::OnHide() { Unbuild(); }
+void Joint2D::OnHide() {
+  Unbuild();
+}
 
 void Joint2D::SettingsChanged() {
   Unbuild();
@@ -75,7 +77,8 @@ bool Joint2D::Build(Physics& physics) {
   ends.own = own->body_;
   ends.connected = connected ? connected->body_ : physics.Ground();
   b2Vec2 ownAnchor = ends.own->GetWorldPoint(ToB2(anchor_));
-  if (autoConfigureConnectedAnchor_) connectedAnchor_ = FromB2(ends.connected->GetLocalPoint(ownAnchor));
+  if (autoConfigureConnectedAnchor_)
+    connectedAnchor_ = FromB2(ends.connected->GetLocalPoint(ownAnchor));
   ends.ownAnchor = FromB2(ownAnchor);
   ends.connectedAnchor = FromB2(ends.connected->GetWorldPoint(ToB2(connectedAnchor_)));
   joint_ = Create(physics, ends);

@@ -1,11 +1,11 @@
 #include "engine/physics/Joints2D.h"
 
-#include <cfloat>
-
 #include <box2d/b2_body.h>
 #include <box2d/b2_distance_joint.h>
 #include <box2d/b2_revolute_joint.h>
 #include <box2d/b2_world.h>
+
+#include <cfloat>
 
 #include "engine/physics/Box2DConvert.h"
 #include "engine/physics/Physics.h"

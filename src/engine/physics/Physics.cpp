@@ -1,11 +1,11 @@
 #include "engine/physics/Physics.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include <box2d/b2_body.h>
 #include <box2d/b2_fixture.h>
 #include <box2d/b2_joint.h>
+
+#include <algorithm>
+#include <cmath>
 
 #include "engine/physics/Box2DConvert.h"
 #include "engine/physics/Collider2D.h"
@@ -24,7 +24,9 @@ constexpr float kTurnEpsilon = 1e-4f;
 bool Moved(Vector2 a, Vector2 b) {
   return std::fabs(a.x - b.x) > kMoveEpsilon || std::fabs(a.y - b.y) > kMoveEpsilon;
 }
-bool Turned(float a, float b) { return std::fabs(a - b) > kTurnEpsilon; }
+bool Turned(float a, float b) {
+  return std::fabs(a - b) > kTurnEpsilon;
+}
 
 Frame2D ParentFrame(const GameObject& object) {
   return Frame2D::Of(object.Parent() ? &object.Parent()->GetTransform() : nullptr);
@@ -57,7 +59,9 @@ Physics::~Physics() {
   world_.SetContactListener(nullptr);
 }
 
-Vector2 Physics::Gravity() const { return FromB2(world_.GetGravity()); }
+Vector2 Physics::Gravity() const {
+  return FromB2(world_.GetGravity());
+}
 
 void Physics::SetGravity(Vector2 gravity) {
   settings_.gravity = gravity;
@@ -152,7 +156,9 @@ void Physics::AddBody(Rigidbody2D& body) {
   bodiesUnsorted_ = true;
 }
 
-void Physics::RemoveBody(Rigidbody2D& body) { std::erase(bodies_, &body); }
+void Physics::RemoveBody(Rigidbody2D& body) {
+  std::erase(bodies_, &body);
+}
 
 void Physics::PushTransform(Rigidbody2D& body) {
   if (!body.body_) return;

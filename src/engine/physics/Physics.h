@@ -1,10 +1,10 @@
 #pragma once
 
-#include <limits>
-#include <vector>
-
 #include <box2d/b2_world.h>
 #include <box2d/b2_world_callbacks.h>
+
+#include <limits>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Layers.h"
@@ -96,8 +96,7 @@ class Physics : public FrameSystem, private b2ContactFilter, private b2Destructi
   void DeliverRemovals() { contacts_.Deliver(false); }
   b2Body* Ground() const { return ground_; }
   bool Accepts(const Collider2D& collider, LayerMask mask) const;
-  std::vector<RaycastHit2D> Cast(Vector2 origin, Vector2 direction, float distance,
-                                 LayerMask mask);
+  std::vector<RaycastHit2D> Cast(Vector2 origin, Vector2 direction, float distance, LayerMask mask);
 
   Engine& engine_;
   PhysicsSettings settings_;

@@ -1,12 +1,12 @@
-#include <algorithm>
-#include <cmath>
-#include <unordered_map>
-
 #include <box2d/b2_body.h>
 #include <box2d/b2_circle_shape.h>
 #include <box2d/b2_collision.h>
 #include <box2d/b2_distance.h>
 #include <box2d/b2_fixture.h>
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
 
 #include "engine/physics/Box2DConvert.h"
 #include "engine/physics/Collider2D.h"
@@ -71,7 +71,8 @@ std::vector<RaycastHit2D> Physics::Cast(Vector2 origin, Vector2 direction, float
 
   // Box2D's cast does not see a shape around its start; a point test does.
   b2Vec2 start = ToB2(origin);
-  b2AABB around{start - b2Vec2(b2_linearSlop, b2_linearSlop), start + b2Vec2(b2_linearSlop, b2_linearSlop)};
+  b2AABB around{start - b2Vec2(b2_linearSlop, b2_linearSlop),
+                start + b2Vec2(b2_linearSlop, b2_linearSlop)};
   ForFixturesIn(world_, around, [&](b2Fixture* fixture) {
     Collider2D* collider = ColliderOf(fixture);
     if (Accepts(*collider, mask) && fixture->TestPoint(start))

@@ -1,9 +1,8 @@
 #include "engine/physics/PhysicsSettings.h"
 
 #include <fstream>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "engine/core/Log.h"
 
@@ -76,8 +75,10 @@ PhysicsSettings PhysicsSettings::Load(const std::filesystem::path& file, const L
     }
     for (size_t i = 0; i < ignore->size(); ++i) {
       const auto& pair = (*ignore)[i];
-      auto first = pair.is_array() && pair.size() == 2 ? LayersNamed(pair[0], layers) : std::vector<int>{};
-      auto second = pair.is_array() && pair.size() == 2 ? LayersNamed(pair[1], layers) : std::vector<int>{};
+      auto first =
+          pair.is_array() && pair.size() == 2 ? LayersNamed(pair[0], layers) : std::vector<int>{};
+      auto second =
+          pair.is_array() && pair.size() == 2 ? LayersNamed(pair[1], layers) : std::vector<int>{};
       if (first.empty() || second.empty()) {
         log.Error(where + "ignoreCollisions/" + std::to_string(i) +
                   ": expected a pair of layer names (or \"*\")");

@@ -1,9 +1,9 @@
 #include "engine/physics/Rigidbody2D.h"
 
-#include <algorithm>
-
 #include <box2d/b2_body.h>
 #include <box2d/b2_world.h>
+
+#include <algorithm>
 
 #include "engine/core/Engine.h"
 #include "engine/physics/Box2DConvert.h"
@@ -20,9 +20,12 @@ namespace {
 
 b2BodyType ToB2Type(RigidbodyType2D type) {
   switch (type) {
-    case RigidbodyType2D::Kinematic: return b2_kinematicBody;
-    case RigidbodyType2D::Static: return b2_staticBody;
-    default: return b2_dynamicBody;
+    case RigidbodyType2D::Kinematic:
+      return b2_kinematicBody;
+    case RigidbodyType2D::Static:
+      return b2_staticBody;
+    default:
+      return b2_dynamicBody;
   }
 }
 
@@ -192,7 +195,9 @@ float Rigidbody2D::Rotation() const {
   return Built() ? body_->GetAngle() * kRad2Deg : GetTransform().Rotation();
 }
 
-bool Rigidbody2D::IsAwake() const { return Built() && body_->IsAwake(); }
+bool Rigidbody2D::IsAwake() const {
+  return Built() && body_->IsAwake();
+}
 
 void Rigidbody2D::WakeUp() {
   if (Built()) body_->SetAwake(true);
