@@ -106,7 +106,10 @@ TEST_F(Contacts, DisablingTheOtherColliderInsideACallbackSendsItsExitAndNothingM
   ground->AddComponent<test::ContactLog>(journal);
   GameObject* faller = Body("faller", {0, 2});
   auto* log = faller->AddComponent<test::ContactLog>(journal);
-  log->onCollisionEnter = [&](const engine::Collision2D& c) { c.collider->SetEnabled(false); };
+  log->onCollisionEnter = [&](const engine::Collision2D& c) {
+    EXPECT_FALSE(physics.World().IsLocked()) << "callbacks come after the step";
+    c.collider->SetEnabled(false);
+  };
 
   ASSERT_TRUE(RunUntil("faller:exit:ground"));
   EXPECT_EQ(Count(journal, "ground:exit:faller"), 1);

@@ -55,8 +55,6 @@ class Collider2D : public Component {
   Vector2 ClosestPoint(Vector2 point) const;
   bool OverlapPoint(Vector2 point) const;
 
-  const std::vector<b2Fixture*>& Fixtures() const { return fixtures_; }
-
  protected:
   void OnShow() override;
   void OnHide() override;

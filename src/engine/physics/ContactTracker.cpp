@@ -109,11 +109,6 @@ void ContactTracker::EndContact(b2Contact* contact) {
   pairs_.erase(it);
 }
 
-bool ContactTracker::Touching(const Collider2D& a, const Collider2D& b) const {
-  Key key = std::less<const Collider2D*>()(&b, &a) ? Key{&b, &a} : Key{&a, &b};
-  return pairs_.count(key) > 0;
-}
-
 void ContactTracker::Deliver(bool withStays) {
   std::vector<Event> due = std::move(events_);
   events_.clear();

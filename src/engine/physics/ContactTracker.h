@@ -26,7 +26,6 @@ class ContactTracker : public b2ContactListener {
   // Sends the enters and exits seen since the last call, then, with stays, a stay for
   // every pair that was already touching. Callbacks may destroy, disable or move anything.
   void Deliver(bool withStays);
-  bool Touching(const Collider2D& a, const Collider2D& b) const;
 
  private:
   using Key = std::pair<const Collider2D*, const Collider2D*>;

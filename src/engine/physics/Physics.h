@@ -63,7 +63,6 @@ class Physics : public FrameSystem, private b2ContactFilter, private b2Destructi
   // Builds what was shown since the last step and moves bodies whose transforms moved.
   // Steps and queries do this themselves.
   void SyncTransforms();
-  bool Touching(const Collider2D& a, const Collider2D& b) const { return contacts_.Touching(a, b); }
 
   void PhysicsStep(float dt) override;
 
