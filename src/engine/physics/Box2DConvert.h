@@ -1,0 +1,16 @@
+#pragma once
+
+#include <box2d/b2_math.h>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+inline b2Vec2 ToB2(Vector2 v) {
+  return {v.x, v.y};
+}
+inline Vector2 FromB2(const b2Vec2& v) {
+  return {v.x, v.y};
+}
+
+}  // namespace engine
