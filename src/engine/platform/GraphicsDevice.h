@@ -11,6 +11,7 @@
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Surface;
 
 namespace engine {
 
@@ -73,9 +74,11 @@ class GraphicsDevice {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* screenTarget_ = nullptr;  // headless only
+  SDL_Surface* softwareSurface_ = nullptr;  // the last fallback draws into it
+  bool videoStarted_ = false;
   std::string driverName_;
   int screenWidth_ = 0, screenHeight_ = 0;
-  int targetHeight_ = 0;
+  int targetWidth_ = 0, targetHeight_ = 0;
   bool fullscreen_ = false;
   std::unordered_map<uint64_t, GpuTexture> textures_;
 };
