@@ -69,14 +69,15 @@ std::unique_ptr<GraphicsDevice> GraphicsDevice::Open(const Options& options, Log
     log.Warning("Renderer: software fallback, GPU renderer unavailable (" + problem + ")");
   }
   device->videoStarted_ = video;
-  if (device->window_) {
+  device->onScreen_ = options.window;
+  if (device->onScreen_) {
     SDL_GetRendererOutputSize(device->renderer_, &device->screenWidth_, &device->screenHeight_);
   } else {
     device->screenWidth_ = options.width;
     device->screenHeight_ = options.height;
     device->MakeScreenTarget();
   }
-  log.Info("Renderer: " + device->driverName_ + (device->window_ ? " in a window " : " offscreen ") +
+  log.Info("Renderer: " + device->driverName_ + (device->onScreen_ ? " in a window " : " offscreen ") +
            std::to_string(device->screenWidth_) + "x" + std::to_string(device->screenHeight_));
   return device;
 }
@@ -97,7 +98,7 @@ void GraphicsDevice::MakeScreenTarget() {
 }
 
 void GraphicsDevice::Resize(int width, int height) {
-  if (window_) {
+  if (onScreen_) {
     SDL_GetRendererOutputSize(renderer_, &screenWidth_, &screenHeight_);
     return;
   }
@@ -108,7 +109,7 @@ void GraphicsDevice::Resize(int width, int height) {
 }
 
 void GraphicsDevice::ToggleFullscreen() {
-  if (!window_) return;
+  if (!onScreen_) return;
   fullscreen_ = !fullscreen_;
   SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   SDL_GetRendererOutputSize(renderer_, &screenWidth_, &screenHeight_);
@@ -149,7 +150,7 @@ void GraphicsDevice::BeginTarget(const Texture* target) {
     targetWidth_ = target->Width();
     targetHeight_ = target->Height();
   } else {
-    SDL_SetRenderTarget(renderer_, window_ ? nullptr : screenTarget_);
+    SDL_SetRenderTarget(renderer_, onScreen_ ? nullptr : screenTarget_);
     targetWidth_ = screenWidth_;
     targetHeight_ = screenHeight_;
   }
@@ -193,7 +194,7 @@ Image GraphicsDevice::ReadPixels(RectInt rect) {
 }
 
 void GraphicsDevice::Present() {
-  if (window_) SDL_RenderPresent(renderer_);
+  if (onScreen_) SDL_RenderPresent(renderer_);
 }
 
 void GraphicsDevice::Finish() {

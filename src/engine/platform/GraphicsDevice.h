@@ -37,7 +37,7 @@ class GraphicsDevice {
   GraphicsDevice& operator=(const GraphicsDevice&) = delete;
 
   const std::string& DriverName() const { return driverName_; }
-  bool HasWindow() const { return window_ != nullptr; }
+  bool HasWindow() const { return onScreen_; }
   SDL_Window* Window() const { return window_; }
   // Pixels of the screen: the window's drawable size (high-DPI) or the offscreen size.
   int ScreenWidth() const { return screenWidth_; }
@@ -76,6 +76,7 @@ class GraphicsDevice {
   SDL_Texture* screenTarget_ = nullptr;  // headless only
   SDL_Surface* softwareSurface_ = nullptr;  // the last fallback draws into it
   bool videoStarted_ = false;
+  bool onScreen_ = false;  // the offscreen driver has a window too, never shown
   std::string driverName_;
   int screenWidth_ = 0, screenHeight_ = 0;
   int targetWidth_ = 0, targetHeight_ = 0;
