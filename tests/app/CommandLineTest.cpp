@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/render/Image.h"
 #include "support/TestEngine.h"
 
 namespace {
@@ -42,6 +43,25 @@ TEST(CommandLine, HeadlessFirstRunLeavesTheFirstOpenProgress) {
   EXPECT_LT(all.out.find("LevelStatusKey0="), all.out.find("LevelStatusKey1="));
 }
 
+TEST(CommandLine, HeadlessScreenshotWritesTheLastFrame) {
+  test::TempDir dir;
+  std::filesystem::path shot = dir.Path() / "shot.png";
+  std::string args = "--headless --frames 3 --size 90x160 --screenshot " + shot.string() +
+                     " --data-dir " + dir.Path().string();
+  ASSERT_EQ(Ferrowick(args).status, 0);
+  std::string error;
+  engine::Image image = engine::Image::LoadPng(shot, error);
+  ASSERT_FALSE(image.Empty()) << error;
+  EXPECT_EQ(image.Width(), 90);
+  EXPECT_EQ(image.Height(), 160);
+  EXPECT_EQ(image.At(0, 0).a, 255);  // written without alpha
+
+  EXPECT_EQ(Ferrowick("--headless --frames 1 --screenshot " + (dir.Path() / "no/such/dir.png").string() +
+                      " --data-dir " + dir.Path().string())
+                .status,
+            1);
+}
+
 TEST(CommandLine, PrefsGetAndSetEachType) {
   test::TempDir dir;
   std::string data = " --data-dir " + dir.Path().string();
@@ -59,7 +79,8 @@ TEST(CommandLine, PrefsGetAndSetEachType) {
 }
 
 TEST(CommandLine, BadOptionsAreRefused) {
-  for (const char* args : {"--frames", "--frames x", "--nonsense", "--data-dir"})
+  for (const char* args : {"--frames", "--frames x", "--nonsense", "--data-dir", "--size 0x10",
+                           "--size 10", "--screenshot shot.png"})
     EXPECT_EQ(Ferrowick(args).status, 2) << args;
   EXPECT_EQ(Ferrowick("--version").status, 0);
   EXPECT_NE(Ferrowick("--help").out.find("--headless"), std::string::npos);
