@@ -8,6 +8,10 @@ std::function<int()>& Source() {
 }  // namespace
 
 // 0 while nobody plays a level.
-int CurrentLevelNumber() { return Source() ? Source()() : 0; }
+int CurrentLevelNumber() {
+  return Source() ? Source()() : 0;
+}
 
-void SetCurrentLevelNumberSource(std::function<int()> source) { Source() = std::move(source); }
+void SetCurrentLevelNumberSource(std::function<int()> source) {
+  Source() = std::move(source);
+}

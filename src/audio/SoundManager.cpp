@@ -42,9 +42,13 @@ void SoundManager::Describe(engine::FieldList<SoundManager>& f) {
 namespace {
 constexpr const char* kMissingFx = "Quillon Debug: Missing audio fx";
 
-float Clamp01(float value) { return std::clamp(value, 0.0f, 1.0f); }
+float Clamp01(float value) {
+  return std::clamp(value, 0.0f, 1.0f);
+}
 
-float GameDelta() { return engine::Engine::Current()->GetTime().DeltaTime(); }
+float GameDelta() {
+  return engine::Engine::Current()->GetTime().DeltaTime();
+}
 
 // An empty list picks nothing.
 SoundManager::Clip PickRandom(const SoundManager::ClipList& list) {
@@ -64,7 +68,9 @@ void SoundManager::OnCreate() {
   musicEnable = SectionSettings::MusicEnable();
 }
 
-void SoundManager::OnFirstFrame() { UpdateVolume(); }
+void SoundManager::OnFirstFrame() {
+  UpdateVolume();
+}
 
 void SoundManager::OnDestroy() {
   if (instance == this) instance = nullptr;
@@ -106,9 +112,13 @@ void SoundManager::PlayRandomAudioClip(const ClipList& listAudioClip) {
   PlayAudioClip(PickRandom(listAudioClip));
 }
 
-void SoundManager::PlayWin() { PlayDialog(listDialogWin); }
+void SoundManager::PlayWin() {
+  PlayDialog(listDialogWin);
+}
 
-void SoundManager::PlayLose() { PlayDialog(listDialogLose); }
+void SoundManager::PlayLose() {
+  PlayDialog(listDialogLose);
+}
 
 void SoundManager::PlayDialog(const ClipList& list) {
   if (!soundEnable) return;
@@ -151,8 +161,10 @@ void SoundManager::StopMusicSound() {
 }
 
 void SoundManager::UpdateSoundBG() {
-  if (musicEnable) PlayBackgroundSound(listMusicMainMenu);
-  else StopMusicSound();
+  if (musicEnable)
+    PlayBackgroundSound(listMusicMainMenu);
+  else
+    StopMusicSound();
 }
 
 void SoundManager::UpdateVolume() {
@@ -160,11 +172,17 @@ void SoundManager::UpdateVolume() {
   SoundBackground();
 }
 
-void SoundManager::SoundBackground() { SetVolume(backGroundSound, volSound); }
+void SoundManager::SoundBackground() {
+  SetVolume(backGroundSound, volSound);
+}
 
-void SoundManager::StartFadeInBGM() { StartRoutine(FadeInAudioSource(backGroundSound, volSound)); }
+void SoundManager::StartFadeInBGM() {
+  StartRoutine(FadeInAudioSource(backGroundSound, volSound));
+}
 
-void SoundManager::StartFadeOutBGM() { StartRoutine(FadeOutAudioSource(backGroundSound, 0.2f)); }
+void SoundManager::StartFadeOutBGM() {
+  StartRoutine(FadeOutAudioSource(backGroundSound, 0.2f));
+}
 
 // The fades advance by game time, so they hold still while time is frozen.
 engine::Routine SoundManager::FadeOutAudioSource(Source source, float vol) {
@@ -211,8 +229,10 @@ engine::Routine SoundManager::IEFadeInSound(Source source, float duration,
 }
 
 engine::Routine SoundManager::CheckWhenSoundFxFinish(Clip clip) {
-  if (clip) co_await engine::WaitForSeconds(clip->Length());
-  else co_await engine::NextFrame();
+  if (clip)
+    co_await engine::WaitForSeconds(clip->Length());
+  else
+    co_await engine::NextFrame();
   StartRoutine(FadeInAudioSource(backGroundSound, volSound));
 }
 

@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <fstream>
-
 #include <nlohmann/json.hpp>
 
 #include "audio/AudioSourceExtension.h"
@@ -332,7 +331,8 @@ TEST_F(SoundManagerTest, ShownObjectsPlayTheirSounds) {
 TEST_F(SoundManagerTest, MusicIsHeardInAHeadlessWavOnceItPlays) {
   test::TempDir dir;
   ASSERT_TRUE(engine->Service<engine::Audio>().WriteTo(dir.Path() / "music.wav"));
-  manager->listMusicMainMenu = {engine->GetResources().Load<engine::AudioClip>("Sounds/Music/MainMenu1")};
+  manager->listMusicMainMenu = {
+      engine->GetResources().Load<engine::AudioClip>("Sounds/Music/MainMenu1")};
   ASSERT_TRUE(manager->listMusicMainMenu[0]);
   engine->RunSeconds(0.5);
   manager->PlayBackgroundSound(manager->listMusicMainMenu);
@@ -384,8 +384,9 @@ TEST(SoundManagerTemplate, NamesOnlyRegisteredFieldsAndShippedSounds) {
       for (const auto& [key, value] : component.items()) {
         if (key == "type" || key == "enabled") continue;
         EXPECT_TRUE(type->FindField(key)) << type->name << "." << key;
-        std::vector<nlohmann::json> names = value.is_array() ? value.get<std::vector<nlohmann::json>>()
-                                                             : std::vector<nlohmann::json>{value};
+        std::vector<nlohmann::json> names = value.is_array()
+                                                ? value.get<std::vector<nlohmann::json>>()
+                                                : std::vector<nlohmann::json>{value};
         for (const auto& name : names)
           if (name.is_string() && name.get<std::string>().starts_with("Sounds/")) {
             EXPECT_TRUE(resources.Exists(name.get<std::string>(), engine::AudioClip::kExtension))

@@ -3,14 +3,13 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/synth/Score.h"
 #include "engine/resources/ComponentRegistry.h"
 #include "engine/resources/Resources.h"
-#include "engine/audio/synth/Score.h"
 #include "support/AudioClips.h"
 #include "support/TestEngine.h"
 
@@ -102,13 +101,15 @@ TEST(AudioClipLoading, MissingAndBrokenClipsAreReportedByName) {
   } cases[] = {
       {"{\"instruments\": {\"a\": {}}, \"tracks\": [{\"instrument\": \"a\", \"pattern\": \"H4\"}]}",
        "Cannot load sound Sounds/Bad: tracks/0/pattern: unknown note \"H4\""},
-      {"{\"instruments\": {\"a\": {}}, \"tracks\": [{\"instrument\": \"a\", \"pattern\": \"C4:m13\"}]}",
+      {"{\"instruments\": {\"a\": {}}, \"tracks\": [{\"instrument\": \"a\", \"pattern\": "
+       "\"C4:m13\"}]}",
        "Cannot load sound Sounds/Bad: tracks/0/pattern: unknown chord \"C4:m13\""},
       {"{\"instruments\": {\"a\": {\"wav\": \"sine\"}}, \"tracks\": []}",
        "Cannot load sound Sounds/Bad: instruments/a: unknown field \"wav\""},
       {"{\"instruments\": {\"a\": {}}, \"tracks\": [{\"instrument\": \"b\", \"pattern\": \"x\"}]}",
        "Cannot load sound Sounds/Bad: tracks/0/instrument: no such instrument"},
-      {"{\"instruments\": {\"a\": {}}, \"tracks\": [{\"instrument\": \"a\", \"pattern\": \". .\"}]}",
+      {"{\"instruments\": {\"a\": {}}, \"tracks\": [{\"instrument\": \"a\", \"pattern\": \". "
+       ".\"}]}",
        "Cannot load sound Sounds/Bad: tracks: no note sounds"},
   };
   for (const Case& c : cases) {
@@ -180,8 +181,9 @@ TEST(AudioOut, HeadlessRunWritesTheMixToAWavFile) {
   EXPECT_EQ(test::ReadWav(out, &rate).size(), 2u * 44100);  // one second on the simulated clock
   EXPECT_EQ(rate, 44100);
 
-  std::string unwritable = std::string(FERROWICK_BINARY) +
-                           " --headless --frames 1 --audio-out /nonexistent/dir/x.wav > /dev/null 2>&1";
+  std::string unwritable =
+      std::string(FERROWICK_BINARY) +
+      " --headless --frames 1 --audio-out /nonexistent/dir/x.wav > /dev/null 2>&1";
   EXPECT_NE(std::system(unwritable.c_str()), 0);
 }
 

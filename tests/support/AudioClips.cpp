@@ -14,7 +14,8 @@ std::vector<float> ReadWav(const std::filesystem::path& file, int* sampleRate) {
            uint32_t(bytes[at + 3]) << 24;
   };
   if (bytes.size() < 44 || std::memcmp(bytes.data(), "RIFF", 4) != 0 ||
-      std::memcmp(bytes.data() + 8, "WAVEfmt ", 8) != 0 || std::memcmp(bytes.data() + 36, "data", 4))
+      std::memcmp(bytes.data() + 8, "WAVEfmt ", 8) != 0 ||
+      std::memcmp(bytes.data() + 36, "data", 4))
     return {};
   if ((u32(20) & 0xffff) != 1 || (u32(20) >> 16) != 2 || (u32(32) >> 16) != 16) return {};
   if (u32(40) != bytes.size() - 44 || u32(4) != bytes.size() - 8) return {};

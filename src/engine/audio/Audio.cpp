@@ -29,7 +29,9 @@ void Audio::Add(AudioSource& source) {
     sources_.push_back(&source);
 }
 
-void Audio::Remove(AudioSource& source) { std::erase(sources_, &source); }
+void Audio::Remove(AudioSource& source) {
+  std::erase(sources_, &source);
+}
 
 void Audio::BeginFrame() {
   owedFrames_ += engine_.GetTime().UnscaledDeltaTime() * static_cast<double>(kSampleRate);

@@ -1,7 +1,6 @@
 #include "engine/audio/AudioClip.h"
 
 #include <fstream>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/audio/synth/Score.h"

@@ -1,11 +1,11 @@
 #include "engine/audio/MixerDevice.h"
 
+#include <SDL.h>
+#include <SDL_mixer.h>
+
 #include <algorithm>
 #include <cstring>
 #include <string>
-
-#include <SDL.h>
-#include <SDL_mixer.h>
 
 namespace engine {
 

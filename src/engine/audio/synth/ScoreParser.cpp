@@ -55,21 +55,36 @@ std::optional<int> MidiNote(std::string_view name) {
   if (name.size() < 2 || name[0] < 'A' || name[0] > 'G') return std::nullopt;
   int semitone = kOffsets[name[0] - 'A'];
   size_t i = 1;
-  if (name[i] == '#') semitone++, i++;
-  else if (name[i] == 'b') semitone--, i++;
+  if (name[i] == '#')
+    semitone++, i++;
+  else if (name[i] == 'b')
+    semitone--, i++;
   if (i + 1 != name.size() || name[i] < '0' || name[i] > '9') return std::nullopt;
   return (name[i] - '0' + 1) * 12 + semitone;
 }
 
-float Frequency(int midi) { return 440.0f * std::pow(2.0f, (midi - 69) / 12.0f); }
+float Frequency(int midi) {
+  return 440.0f * std::pow(2.0f, (midi - 69) / 12.0f);
+}
 
 const std::map<std::string, std::vector<int>, std::less<>>& ChordShapes() {
   static const std::map<std::string, std::vector<int>, std::less<>> shapes{
-      {"", {0, 4, 7}},          {"maj", {0, 4, 7}},        {"m", {0, 3, 7}},          {"5", {0, 7}},
-      {"7", {0, 4, 7, 10}},     {"maj7", {0, 4, 7, 11}},   {"m7", {0, 3, 7, 10}},
-      {"6", {0, 4, 7, 9}},      {"m6", {0, 3, 7, 9}},      {"9", {0, 4, 7, 10, 14}},
-      {"maj9", {0, 4, 7, 11, 14}}, {"m9", {0, 3, 7, 10, 14}}, {"add9", {0, 4, 7, 14}},
-      {"sus2", {0, 2, 7}},      {"sus4", {0, 5, 7}},       {"dim", {0, 3, 6}}};
+      {"", {0, 4, 7}},
+      {"maj", {0, 4, 7}},
+      {"m", {0, 3, 7}},
+      {"5", {0, 7}},
+      {"7", {0, 4, 7, 10}},
+      {"maj7", {0, 4, 7, 11}},
+      {"m7", {0, 3, 7, 10}},
+      {"6", {0, 4, 7, 9}},
+      {"m6", {0, 3, 7, 9}},
+      {"9", {0, 4, 7, 10, 14}},
+      {"maj9", {0, 4, 7, 11, 14}},
+      {"m9", {0, 3, 7, 10, 14}},
+      {"add9", {0, 4, 7, 14}},
+      {"sus2", {0, 2, 7}},
+      {"sus4", {0, 5, 7}},
+      {"dim", {0, 3, 6}}};
   return shapes;
 }
 
@@ -107,10 +122,10 @@ std::string PatternText(const json& track, const std::string& where) {
 }
 
 Instrument ReadInstrument(const json& object, const std::string& where) {
-  CheckKeys(object, where,
-            {"wave", "harmonics", "fm", "detune", "attack", "decay", "sustain", "release", "bend",
-             "bendTime", "vibrato", "tremolo", "lowpass", "highpass", "pitch", "gain", "pan",
-             "echo"});
+  CheckKeys(
+      object, where,
+      {"wave", "harmonics", "fm", "detune", "attack", "decay", "sustain", "release", "bend",
+       "bendTime", "vibrato", "tremolo", "lowpass", "highpass", "pitch", "gain", "pan", "echo"});
   Instrument in;
   if (object.contains("wave")) {
     static const std::map<std::string, Wave, std::less<>> waves{{"sine", Wave::Sine},
@@ -149,9 +164,12 @@ Instrument ReadInstrument(const json& object, const std::string& where) {
   if (object.contains("pitch")) {
     const json& pitch = object["pitch"];
     std::optional<int> midi = pitch.is_string() ? MidiNote(pitch.get<std::string>()) : std::nullopt;
-    if (midi) in.pitch = Frequency(*midi);
-    else if (pitch.is_number()) in.pitch = pitch.get<float>();
-    else Fail(where + "/pitch", "expected a note name or a frequency");
+    if (midi)
+      in.pitch = Frequency(*midi);
+    else if (pitch.is_number())
+      in.pitch = pitch.get<float>();
+    else
+      Fail(where + "/pitch", "expected a note name or a frequency");
   }
   in.gain = Number(object, "gain", 1, where);
   in.pan = std::clamp(Number(object, "pan", 0, where), -1.0f, 1.0f);
@@ -197,8 +215,10 @@ Score ParseScore(const json& d) {
                   std::clamp(Number(d["echo"], "feedback", 0.3f, "echo"), 0.0f, 0.95f)};
   }
   double fixedLength = 0;
-  if (d.contains("bars")) fixedLength = Number(d, "bars", 0, "bars") * 4 * beat;
-  else if (d.contains("length")) fixedLength = Number(d, "length", 0, "length");
+  if (d.contains("bars"))
+    fixedLength = Number(d, "bars", 0, "bars") * 4 * beat;
+  else if (d.contains("length"))
+    fixedLength = Number(d, "length", 0, "length");
   if (d.contains("bars") || d.contains("length"))
     if (fixedLength <= 0) Fail(d.contains("bars") ? "bars" : "length", "must be above 0");
   score.loop = d.contains("bars");
@@ -221,7 +241,8 @@ Score ParseScore(const json& d) {
   for (size_t t = 0; t < d["tracks"].size(); ++t) {
     const json& track = d["tracks"][t];
     std::string where = "tracks/" + std::to_string(t);
-    CheckKeys(track, where, {"instrument", "pattern", "step", "start", "repeat", "transpose", "gain"});
+    CheckKeys(track, where,
+              {"instrument", "pattern", "step", "start", "repeat", "transpose", "gain"});
     auto instrument = track.contains("instrument") && track["instrument"].is_string()
                           ? names.find(track["instrument"].get<std::string>())
                           : names.end();
@@ -236,9 +257,11 @@ Score ParseScore(const json& d) {
     if (steps.empty()) Fail(where + "/pattern", "is empty");
     double patternLength = steps.size() * step;
     int repeat = 1;
-    if (track.contains("repeat")) repeat = static_cast<int>(Number(track, "repeat", 1, where));
+    if (track.contains("repeat"))
+      repeat = static_cast<int>(Number(track, "repeat", 1, where));
     else if (fixedLength > 0)
-      repeat = std::max(1, static_cast<int>(std::ceil((fixedLength - start) / patternLength - 1e-9)));
+      repeat =
+          std::max(1, static_cast<int>(std::ceil((fixedLength - start) / patternLength - 1e-9)));
 
     for (int r = 0; r < repeat; ++r) {
       for (size_t s = 0; s < steps.size(); ++s) {
@@ -274,8 +297,9 @@ Score ParseScore(const json& d) {
   score.length = fixedLength;
   if (score.length <= 0)
     for (const Note& note : score.notes)
-      score.length = std::max(score.length, note.start + SoundingTime(
-                                                score.instruments[note.instrument], note.duration));
+      score.length =
+          std::max(score.length,
+                   note.start + SoundingTime(score.instruments[note.instrument], note.duration));
   if (score.length <= 0) Fail("tracks", "no note sounds");
   // A clip that ends lets its echo ring out.
   bool echoes = std::any_of(score.instruments.begin(), score.instruments.end(),

@@ -20,13 +20,32 @@ struct Noise {
   }
 };
 
+// A table is several times faster than std::sin and far below hearing in error.
+float Sine(double phase) {
+  constexpr int kSize = 4096;
+  static const std::vector<float> table = [] {
+    std::vector<float> values(kSize + 1);
+    for (int i = 0; i <= kSize; ++i) values[i] = static_cast<float>(std::sin(kTwoPi * i / kSize));
+    return values;
+  }();
+  double at = phase * kSize;
+  int i = static_cast<int>(at);
+  float w = static_cast<float>(at - i);
+  return table[i] + (table[i + 1] - table[i]) * w;
+}
+
 float Shape(Wave wave, double phase) {
   switch (wave) {
-    case Wave::Sine: return static_cast<float>(std::sin(kTwoPi * phase));
-    case Wave::Triangle: return static_cast<float>(4 * std::abs(phase - 0.5) - 1);
-    case Wave::Square: return phase < 0.5 ? 1.0f : -1.0f;
-    case Wave::Saw: return static_cast<float>(2 * phase - 1);
-    case Wave::Noise: return 0;
+    case Wave::Sine:
+      return Sine(phase);
+    case Wave::Triangle:
+      return static_cast<float>(4 * std::abs(phase - 0.5) - 1);
+    case Wave::Square:
+      return phase < 0.5 ? 1.0f : -1.0f;
+    case Wave::Saw:
+      return static_cast<float>(2 * phase - 1);
+    case Wave::Noise:
+      return 0;
   }
   return 0;
 }
@@ -63,27 +82,37 @@ double Glide(const Sweep& sweep, double fraction) {
 class Voice {
  public:
   Voice(const Instrument& in, const Note& note, float cents, uint32_t seed)
-      : in_(in), note_(note), noise_{seed}, phases_(note.frequencies.size(), 0.0),
+      : in_(in),
+        note_(note),
+        noise_{seed},
+        phases_(note.frequencies.size(), 0.0),
         modulators_(note.frequencies.size(), 0.0),
         detune_(std::pow(2.0, cents / 1200.0)) {}
 
   float Next(double t, float envelope, int sampleRate) {
     if (in_.wave == Wave::Noise) return noise_.Next();
-    double semitones = in_.bend * std::min(1.0, in_.bendTime > 0 ? t / in_.bendTime : 1.0);
-    if (in_.vibratoDepth != 0) semitones += in_.vibratoDepth * std::sin(kTwoPi * in_.vibratoRate * t);
-    double factor = detune_ * std::pow(2.0, semitones / 12) / sampleRate;
+    double factor = detune_ / sampleRate;
+    if (in_.bend != 0 || in_.vibratoDepth != 0) {
+      double semitones = in_.bend * std::min(1.0, in_.bendTime > 0 ? t / in_.bendTime : 1.0);
+      semitones += in_.vibratoDepth * std::sin(kTwoPi * in_.vibratoRate * t);
+      factor *= std::exp2(semitones / 12);
+    }
     float sum = 0;
     for (size_t i = 0; i < phases_.size(); ++i) {
       double step = note_.frequencies[i] * factor;
       double phase = phases_[i];
-      if (in_.fmIndex != 0)
-        phase += in_.fmIndex * envelope * std::sin(kTwoPi * modulators_[i]) / kTwoPi;
+      if (in_.fmIndex != 0) {
+        phase += in_.fmIndex * envelope * Sine(modulators_[i]) / kTwoPi;
+        phase -= std::floor(phase);
+      }
       for (size_t k = 0; k < in_.harmonics.size(); ++k) {
         double p = phase * (k + 1);
         sum += in_.harmonics[k] * Shape(in_.wave, p - std::floor(p));
       }
-      phases_[i] = std::fmod(phases_[i] + step, 1.0);
-      modulators_[i] = std::fmod(modulators_[i] + step * in_.fmRatio, 1.0);
+      phases_[i] += step;
+      phases_[i] -= std::floor(phases_[i]);
+      modulators_[i] += step * in_.fmRatio;
+      modulators_[i] -= std::floor(modulators_[i]);
     }
     return sum;
   }
@@ -108,7 +137,8 @@ void RenderNote(const Score& score, const Note& note, std::vector<float>& mix,
   Voice right(in, note, in.detuneCents / 2, note.seed * 7919u + 13);
   Biquad low[2], high[2];
   // Chords keep about the level of a single note.
-  const float level = in.gain * note.velocity / std::sqrt(static_cast<float>(note.frequencies.size()));
+  const float level =
+      in.gain * note.velocity / std::sqrt(static_cast<float>(note.frequencies.size()));
   const float panLeft = static_cast<float>(std::cos((in.pan + 1) * std::numbers::pi / 4));
   const float panRight = static_cast<float>(std::sin((in.pan + 1) * std::numbers::pi / 4));
   for (int64_t i = 0; i < count; ++i) {
@@ -126,7 +156,8 @@ void RenderNote(const Score& score, const Note& note, std::vector<float>& mix,
     float channel[2] = {spread ? 0.75f * a + 0.25f * b : a, spread ? 0.25f * a + 0.75f * b : b};
     float gain = envelope * level;
     if (in.tremoloDepth != 0)
-      gain *= 1 - in.tremoloDepth * static_cast<float>(0.5 + 0.5 * std::sin(kTwoPi * in.tremoloRate * t));
+      gain *= 1 - in.tremoloDepth *
+                      static_cast<float>(0.5 + 0.5 * std::sin(kTwoPi * in.tremoloRate * t));
     int64_t at = first + i;
     if (at >= total) {
       if (!score.loop) break;
