@@ -1,8 +1,8 @@
 #include "audio/LevelSound.h"
 
-#include "audio/LevelNumber.h"
 #include "audio/SoundManager.h"
 #include "engine/core/Log.h"
+#include "game/GameController.h"
 
 engine::Ref<LevelSound> LevelSound::instance;
 
@@ -40,7 +40,8 @@ void LevelSound::PlayWinSound() {
 void LevelSound::Play(const Clip& sound, const char* missingLine) {
   if (!SoundManager::instance || !SoundManager::instance->SoundEnable()) return;
   if (!sound) {
-    engine::LogError(missingLine + std::to_string(CurrentLevelNumber()));
+    int level = GameController::instance ? GameController::instance->currentLevelID : 0;
+    engine::LogError(missingLine + std::to_string(level));
     return;
   }
   if (!audioSource) return;

@@ -6,14 +6,17 @@
 
 #include "audio/AudioSourceExtension.h"
 #include "audio/ImpactPlayAudio.h"
-#include "audio/LevelNumber.h"
 #include "audio/LevelSound.h"
 #include "audio/PlaySoundOnEnable.h"
 #include "audio/SoundManager.h"
 #include "engine/audio/Audio.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/resources/ComponentRegistry.h"
+#include "engine/resources/Instantiate.h"
 #include "engine/resources/Resources.h"
+#include "engine/resources/Template.h"
+#include "game/GameController.h"
+#include "game/SectionSettings.h"
 #include "support/AudioClips.h"
 #include "support/TestEngine.h"
 
@@ -285,7 +288,8 @@ TEST_F(SoundManagerTest, MissingClipsAreLoggedAndNothingPlays) {
 }
 
 TEST_F(SoundManagerTest, MissingLevelClipsAreLoggedWithTheLevelNumber) {
-  SetCurrentLevelNumberSource([] { return 7; });
+  SectionSettings::SetCurrentLevel(7);
+  engine->CreateGameObject("GameController")->AddComponent<GameController>();
   auto* level = engine->CreateGameObject("Level");
   auto* speaker = level->AddComponent<AudioSource>();
   auto* levelSound = level->AddComponent<LevelSound>();
@@ -305,7 +309,6 @@ TEST_F(SoundManagerTest, MissingLevelClipsAreLoggedWithTheLevelNumber) {
     EXPECT_TRUE(engine.Logged(LogLevel::Error, c.line)) << c.line;
   }
   EXPECT_FALSE(speaker->IsPlaying());
-  SetCurrentLevelNumberSource(nullptr);
 }
 
 TEST_F(SoundManagerTest, ShownObjectsPlayTheirSounds) {
@@ -368,35 +371,35 @@ TEST(AudioSourceExtensionTest, RemainingTimeFollowsPitchAndPosition) {
   }
 }
 
-// The scene template cannot be instantiated here, so check what it names.
-TEST(SoundManagerTemplate, NamesOnlyRegisteredFieldsAndShippedSounds) {
+TEST(SoundManagerTemplate, EveryClipListAndSpeakerIsSetAndMusicStarts) {
   test::TestEngine engine;
-  auto& resources = engine->GetResources();
-  std::ifstream in(resources.AssetsDir() / "Scene/SoundManager.json");
-  nlohmann::json scene = nlohmann::json::parse(in);
-  std::vector<const nlohmann::json*> objects{&scene};
-  for (const auto& child : scene["children"]) objects.push_back(&child);
-  int sounds = 0;
-  for (const nlohmann::json* object : objects) {
-    for (const auto& component : (*object)["components"]) {
-      auto* type = engine::ComponentRegistry::Get().Find(component["type"].get<std::string>());
-      ASSERT_TRUE(type) << component["type"];
-      for (const auto& [key, value] : component.items()) {
-        if (key == "type" || key == "enabled") continue;
-        EXPECT_TRUE(type->FindField(key)) << type->name << "." << key;
-        std::vector<nlohmann::json> names = value.is_array()
-                                                ? value.get<std::vector<nlohmann::json>>()
-                                                : std::vector<nlohmann::json>{value};
-        for (const auto& name : names)
-          if (name.is_string() && name.get<std::string>().starts_with("Sounds/")) {
-            EXPECT_TRUE(resources.Exists(name.get<std::string>(), engine::AudioClip::kExtension))
-                << name;
-            ++sounds;
-          }
-      }
-    }
+  auto scene = engine->GetResources().Load<engine::Template>("Scene/SoundManager");
+  ASSERT_TRUE(scene);
+  auto* manager = engine::Instantiate<SoundManager>(*scene);
+  ASSERT_TRUE(manager);
+  EXPECT_TRUE(engine.Lines().empty()) << engine.Lines()[0].message;
+  for (const auto* list :
+       {&manager->listMusicGamePlay, &manager->listMusicMainMenu, &manager->listMusicSelectLevel,
+        &manager->listDialogWin, &manager->listDialogLose, &manager->bingbongRopes}) {
+    EXPECT_GE(list->size(), 2u);
+    for (const auto& clip : *list) EXPECT_TRUE(clip);
   }
-  EXPECT_GE(sounds, 30);
+  for (const auto* clip :
+       {&manager->hintButton, &manager->mainButton, &manager->backButton, &manager->playButton,
+        &manager->itemButton, &manager->sellectLevel, &manager->openSetting, &manager->closeSetting,
+        &manager->openPopup, &manager->closePopup, &manager->btnGetReward, &manager->collectItem,
+        &manager->falling, &manager->celebrate, &manager->validSound, &manager->invalidSound})
+    EXPECT_TRUE(*clip);
+  ASSERT_TRUE(manager->audioSource && manager->backGroundSound &&
+              manager->nextPageLevelAudioSource && manager->drawAudioSource);
+  EXPECT_TRUE(manager->drawAudioSource->clip && manager->nextPageLevelAudioSource->clip);
+
+  engine->Frame();
+  manager->PlayBackgroundSound(manager->listMusicMainMenu);
+  engine->RunSeconds(1);
+  EXPECT_TRUE(manager->backGroundSound->IsPlaying());
+  EXPECT_TRUE(manager->backGroundSound->loop);
+  EXPECT_FLOAT_EQ(manager->backGroundSound->volume, 0.7f);
 }
 
 }  // namespace

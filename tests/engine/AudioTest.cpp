@@ -174,16 +174,17 @@ TEST(SoundSet, EveryShippedSoundLoadsAndIsAudible) {
 TEST(AudioOut, HeadlessRunWritesTheMixToAWavFile) {
   test::TempDir dir;
   auto out = dir.Path() / "run.wav";
-  std::string command = std::string(FERROWICK_BINARY) + " --headless --frames 60 --audio-out '" +
-                        out.string() + "' > /dev/null 2>&1";
+  std::string command = std::string(FERROWICK_BINARY) + " --headless --frames 60 --data-dir '" +
+                        dir.Path().string() + "' --audio-out '" + out.string() +
+                        "' > /dev/null 2>&1";
   ASSERT_EQ(std::system(command.c_str()), 0);
   int rate = 0;
   EXPECT_EQ(test::ReadWav(out, &rate).size(), 2u * 44100);  // one second on the simulated clock
   EXPECT_EQ(rate, 44100);
 
-  std::string unwritable =
-      std::string(FERROWICK_BINARY) +
-      " --headless --frames 1 --audio-out /nonexistent/dir/x.wav > /dev/null 2>&1";
+  std::string unwritable = std::string(FERROWICK_BINARY) + " --headless --frames 1 --data-dir '" +
+                           dir.Path().string() +
+                           "' --audio-out /nonexistent/dir/x.wav > /dev/null 2>&1";
   EXPECT_NE(std::system(unwritable.c_str()), 0);
 }
 

@@ -44,8 +44,8 @@ void TestEngine::Start() {
   options.headless = true;
   options.settings = engine::AppSettings::ForDataDir(dataDir_);
   options.echoLog = false;
+  options.logListener = [this](const engine::LogLine& line) { lines_.push_back(line); };
   engine_ = std::make_unique<engine::Engine>(options);
-  engine_->GetLog().AddListener([this](const engine::LogLine& line) { lines_.push_back(line); });
 }
 
 void TestEngine::Restart() {

@@ -20,6 +20,7 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)), random_(op
   previousCurrent_ = g_current;
   g_current = this;
   log_.SetEcho(options_.echoLog);
+  if (options_.logListener) log_.AddListener(options_.logListener);
   layers_.Load(options_.settings.assetsDir / "Settings/Layers.json", log_);
   prefs_ = std::make_unique<Preferences>(options_.settings.dataDir / "prefs.db", log_);
   resources_ = std::make_unique<Resources>(options_.settings.assetsDir, log_);

@@ -38,6 +38,8 @@ struct EngineOptions {
   AppSettings settings = AppSettings::ForDataDir("");
   uint64_t seed = 0x5eed;
   bool echoLog = true;
+  // Hears every log line from the very start, including those of start-up.
+  Log::Listener logListener;
 };
 
 // Owns the scene and everything that runs it. One per run; tests make their own.

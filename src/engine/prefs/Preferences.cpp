@@ -66,10 +66,20 @@ void Preferences::MoveAside(const std::string& reason) {
   auto stamp = std::chrono::duration_cast<std::chrono::seconds>(
                    std::chrono::system_clock::now().time_since_epoch())
                    .count();
+  // A second broken store within the same second must not replace the first.
   std::filesystem::path aside = file_;
   aside += ".broken-" + std::to_string(stamp);
+  for (int n = 2; std::filesystem::exists(aside); ++n) {
+    aside = file_;
+    aside += ".broken-" + std::to_string(stamp) + "-" + std::to_string(n);
+  }
   std::error_code ec;
   std::filesystem::rename(file_, aside, ec);
+  if (ec) {
+    log_.Error("Preference store " + file_.string() + " could not be read (" + reason +
+               ") nor moved aside (" + ec.message() + ")");
+    return;
+  }
   for (const char* suffix : {"-wal", "-shm"}) {
     std::filesystem::path side = file_;
     side += suffix;
@@ -90,7 +100,12 @@ bool Preferences::LoadAll() {
   if (!select.Ok()) return false;
   int rc;
   while ((rc = sqlite3_step(*select)) == SQLITE_ROW) {
-    std::string key = reinterpret_cast<const char*>(sqlite3_column_text(*select, 0));
+    const unsigned char* keyText = sqlite3_column_text(*select, 0);
+    if (!keyText) {  // only an edited file has one; the other rows are still good
+      log_.Warning("Preference store " + file_.string() + ": skipped a value without a key");
+      continue;
+    }
+    std::string key = reinterpret_cast<const char*>(keyText);
     switch (sqlite3_column_int(*select, 1)) {
       case kInt:
         values_[key] = sqlite3_column_int(*select, 2);

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -37,7 +38,14 @@ class Resources {
       log_.Warning("Resource not found: " + std::string(name));
       return nullptr;
     }
+    // An asset that needs itself while it loads (a template naming itself in a
+    // field) would recurse without end.
+    if (!loading_.insert(key).second) {
+      log_.Error("Resource " + std::string(name) + " refers to itself while it loads");
+      return nullptr;
+    }
     std::shared_ptr<T> asset = T::LoadFromFile(path, name, *this);
+    loading_.erase(key);
     if (asset) cache_[key] = asset;
     return asset;
   }
@@ -60,6 +68,7 @@ class Resources {
   std::filesystem::path assetsDir_;
   Log& log_;
   std::map<Key, std::shared_ptr<void>> cache_;
+  std::set<Key> loading_;
 };
 
 }  // namespace engine

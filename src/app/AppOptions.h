@@ -1,0 +1,28 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+// What the command line asked for.
+struct AppOptions {
+  bool headless = false;
+  std::optional<long> frames;  // quit after this many frames
+  std::filesystem::path dataDir;
+  std::filesystem::path audioOut;  // mix of everything played, as a WAV file
+  bool help = false;
+  bool version = false;
+  // Support command ("prefs ...") and its words, when one was given.
+  std::string command;
+  std::vector<std::string> commandArgs;
+};
+
+// Parses argv; on a bad command line returns nothing and fills error.
+std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args, std::string& error);
+
+extern const char* const kUsage;
+
+}  // namespace app

@@ -1,0 +1,7 @@
+#include "engine/skeleton/SkeletonAnimation.h"
+
+namespace engine {
+
+static ComponentRegistration<SkeletonAnimation> registration("SkeletonAnimation");
+
+}  // namespace engine

@@ -1,0 +1,7 @@
+#include "engine/skeleton/SkeletonGraphic.h"
+
+namespace engine {
+
+static ComponentRegistration<SkeletonGraphic> registration("SkeletonGraphic");
+
+}  // namespace engine

@@ -1,0 +1,9 @@
+#include "ui/LosePopup.h"
+
+#include "engine/core/GameObject.h"
+
+namespace {
+engine::ComponentRegistration<LosePopup> registration("LosePopup");
+}  // namespace
+
+void LosePopup::OnOpen() { Owner().SetActive(true); }

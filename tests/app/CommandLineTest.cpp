@@ -1,0 +1,68 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <string>
+
+#include "support/TestEngine.h"
+
+namespace {
+
+struct ProcessResult {
+  int status;
+  std::string out;
+};
+
+// Runs the real executable with arguments and collects its standard output.
+ProcessResult Ferrowick(const std::string& args) {
+  std::string command = std::string(FERROWICK_BINARY) + " " + args + " 2>/dev/null";
+  ProcessResult run{-1, ""};
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return run;
+  std::array<char, 4096> buffer;
+  size_t n;
+  while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) run.out.append(buffer.data(), n);
+  int status = pclose(pipe);
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+TEST(CommandLine, HeadlessFirstRunLeavesTheFirstOpenProgress) {
+  test::TempDir dir;
+  std::string data = " --data-dir " + dir.Path().string();
+  ASSERT_EQ(Ferrowick("--headless --frames 5" + data).status, 0);
+
+  ProcessResult all = Ferrowick("prefs" + data);
+  EXPECT_EQ(all.status, 0);
+  EXPECT_NE(all.out.find("LevelStatusKey0=2\n"), std::string::npos);
+  EXPECT_NE(all.out.find("LevelStatusKey199=1\n"), std::string::npos);
+  EXPECT_NE(all.out.find("FirstOpenKey=0\n"), std::string::npos);
+  // Sorted by key, one a line.
+  EXPECT_LT(all.out.find("FirstOpenKey="), all.out.find("LevelStatusKey0="));
+  EXPECT_LT(all.out.find("LevelStatusKey0="), all.out.find("LevelStatusKey1="));
+}
+
+TEST(CommandLine, PrefsGetAndSetEachType) {
+  test::TempDir dir;
+  std::string data = " --data-dir " + dir.Path().string();
+  EXPECT_EQ(Ferrowick("prefs set CurrentLevelKey 12" + data).status, 0);
+  EXPECT_EQ(Ferrowick("prefs set Volume 0.5 --float" + data).status, 0);
+  EXPECT_EQ(Ferrowick("prefs set Name Ada --string" + data).status, 0);
+  EXPECT_EQ(Ferrowick("prefs get CurrentLevelKey" + data).out, "12\n");
+  EXPECT_EQ(Ferrowick("prefs get Volume" + data).out, "0.5\n");
+  EXPECT_EQ(Ferrowick("prefs get Name" + data).out, "Ada\n");
+  EXPECT_EQ(Ferrowick("prefs" + data).out, "CurrentLevelKey=12\nName=Ada\nVolume=0.5\n");
+
+  EXPECT_EQ(Ferrowick("prefs get Missing" + data).status, 2);
+  EXPECT_EQ(Ferrowick("prefs set CurrentLevelKey twelve" + data).status, 2);
+  EXPECT_EQ(Ferrowick("prefs get CurrentLevelKey" + data).out, "12\n");  // the bad write changed nothing
+}
+
+TEST(CommandLine, BadOptionsAreRefused) {
+  for (const char* args : {"--frames", "--frames x", "--nonsense", "--data-dir"})
+    EXPECT_EQ(Ferrowick(args).status, 2) << args;
+  EXPECT_EQ(Ferrowick("--version").status, 0);
+  EXPECT_NE(Ferrowick("--help").out.find("--headless"), std::string::npos);
+}
+
+}  // namespace
