@@ -16,6 +16,7 @@ const char* const kUsage =
     "  --data-dir DIR    keep saved progress and caches in DIR\n"
     "  --screenshot FILE with --headless: write the last frame to FILE as PNG\n"
     "  --size WxH        screen size in pixels (default 540x960)\n"
+    "  --audio-out FILE  write everything the game plays to a 16-bit stereo WAV\n"
     "  --help            show this help\n"
     "  --version         show the version\n";
 
@@ -73,6 +74,10 @@ std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args, 
         error = "--size needs WIDTHxHEIGHT from 1 to 8192 pixels, got \"" + *size + "\"";
         return std::nullopt;
       }
+    } else if (arg == "--audio-out") {
+      const std::string* file = value("a file name");
+      if (!file) return std::nullopt;
+      options.audioOut = *file;
     } else if (arg == "--help" || arg == "-h") {
       options.help = true;
     } else if (arg == "--version") {

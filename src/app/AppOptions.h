@@ -14,6 +14,7 @@ struct AppOptions {
   std::filesystem::path dataDir;
   std::filesystem::path screenshot;  // headless: the last frame goes into this PNG file
   int width = 540, height = 960;     // window size, or pixels of a headless screen
+  std::filesystem::path audioOut;  // mix of everything played, as a WAV file
   bool help = false;
   bool version = false;
   // Support command ("prefs ...") and its words, when one was given.

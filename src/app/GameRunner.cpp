@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/WindowLoop.h"
 #include "engine/render/Renderer.h"
@@ -20,6 +21,8 @@ int RunGame(const AppOptions& options) {
   engineOptions.screenWidth = options.width;
   engineOptions.screenHeight = options.height;
   engine::Engine engine(engineOptions);
+  if (!options.audioOut.empty() && !engine.Service<engine::Audio>().WriteTo(options.audioOut))
+    return 1;
   if (!engine::LoadScene(engine, kMainScene)) {
     std::cerr << "ferrowick: the main scene could not be loaded\n";
     return 1;

@@ -1,8 +1,9 @@
 #include "support/TestEngine.h"
 
+#include <unistd.h>
+
 #include <atomic>
 #include <random>
-#include <unistd.h>
 
 namespace test {
 

@@ -12,7 +12,9 @@ Engine* g_current = nullptr;
 constexpr double kHeadlessFrame = 1.0 / 60.0;
 }  // namespace
 
-Engine* Engine::Current() { return g_current; }
+Engine* Engine::Current() {
+  return g_current;
+}
 
 Engine::Engine(EngineOptions options) : options_(std::move(options)), random_(options_.seed) {
   previousCurrent_ = g_current;
@@ -84,13 +86,15 @@ void Engine::ClearScene() {
     if (!root->persistent_) Destroy(root.get());
 }
 
-void Engine::RemoveSystem(FrameSystem* system) { std::erase(systems_, system); }
+void Engine::RemoveSystem(FrameSystem* system) {
+  std::erase(systems_, system);
+}
 
 // Per-step lists hold shown components only; a removed entry leaves a hole
 // that is closed after the pass, so removal during a pass is safe.
 void Engine::Register(Component& component) {
   for (int kind = 0; kind < 3; ++kind) {
-    unsigned flag = kind == kUpdate ? Component::kWantsUpdate
+    unsigned flag = kind == kUpdate        ? Component::kWantsUpdate
                     : kind == kPhysicsStep ? Component::kWantsPhysicsStep
                                            : Component::kWantsLateUpdate;
     if (!(component.wants_ & flag)) continue;
@@ -112,7 +116,7 @@ void Engine::Unregister(Component& component) {
 
 void Engine::RunStep(StepKind kind) {
   StepList& list = steps_[kind];
-  unsigned flag = kind == kUpdate ? Component::kWantsUpdate
+  unsigned flag = kind == kUpdate        ? Component::kWantsUpdate
                   : kind == kPhysicsStep ? Component::kWantsPhysicsStep
                                          : Component::kWantsLateUpdate;
   size_t count = list.items.size();  // components shown during the pass wait for the next
@@ -120,9 +124,15 @@ void Engine::RunStep(StepKind kind) {
     Component* component = list.items[i];
     if (!component) continue;
     switch (kind) {
-      case kUpdate: component->OnUpdate(); break;
-      case kPhysicsStep: component->OnPhysicsStep(); break;
-      case kLateUpdate: component->OnLateUpdate(); break;
+      case kUpdate:
+        component->OnUpdate();
+        break;
+      case kPhysicsStep:
+        component->OnPhysicsStep();
+        break;
+      case kLateUpdate:
+        component->OnLateUpdate();
+        break;
     }
     if (!(component->wants_ & flag) && list.items[i] == component) {
       list.items[i] = nullptr;
@@ -169,7 +179,9 @@ void Engine::RunPhysicsSteps() {
   }
 }
 
-void Engine::Frame() { Frame(kHeadlessFrame); }
+void Engine::Frame() {
+  Frame(kHeadlessFrame);
+}
 
 void Engine::Frame(double realDelta) {
   time_.BeginFrame(realDelta);

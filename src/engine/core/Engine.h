@@ -25,14 +25,14 @@ class Resources;
 class FrameSystem {
  public:
   virtual ~FrameSystem() = default;
-  virtual void BeginFrame() {}            // before any component step: input
-  virtual void PhysicsStep(float) {}      // after the components' physics step
-  virtual void Render() {}                // after the late per-frame step
-  virtual void EndFrame() {}              // after destroys and the store commit
+  virtual void BeginFrame() {}        // before any component step: input
+  virtual void PhysicsStep(float) {}  // after the components' physics step
+  virtual void Render() {}            // after the late per-frame step
+  virtual void EndFrame() {}          // after destroys and the store commit
 };
 
 struct EngineOptions {
-  bool headless = true;  // simulated clock: every frame lasts 1/60 s of real time
+  bool headless = true;    // simulated clock: every frame lasts 1/60 s of real time
   int screenWidth = 1080;  // pixels of the window or the offscreen target
   int screenHeight = 1920;
   AppSettings settings = AppSettings::ForDataDir("");

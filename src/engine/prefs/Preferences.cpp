@@ -14,7 +14,9 @@ enum Kind { kInt = 0, kFloat = 1, kString = 2 };
 
 class Statement {
  public:
-  Statement(sqlite3* db, const char* sql) { ok_ = sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) == SQLITE_OK; }
+  Statement(sqlite3* db, const char* sql) {
+    ok_ = sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) == SQLITE_OK;
+  }
   ~Statement() { sqlite3_finalize(stmt_); }
   bool Ok() const { return ok_; }
   sqlite3_stmt* operator*() const { return stmt_; }
@@ -24,7 +26,9 @@ class Statement {
   bool ok_ = false;
 };
 
-bool Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+bool Exec(sqlite3* db, const char* sql) {
+  return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
 
 }  // namespace
 
@@ -44,7 +48,8 @@ void Preferences::Open() {
     if (sqlite3_open(file_.c_str(), &db_) == SQLITE_OK &&
         Exec(db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;") &&
         Exec(db_,
-             "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY, kind INTEGER NOT NULL, value)") &&
+             "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY, kind INTEGER NOT NULL, "
+             "value)") &&
         LoadAll())
       return;
     std::string reason = db_ ? sqlite3_errmsg(db_) : "out of memory";
@@ -102,8 +107,12 @@ bool Preferences::LoadAll() {
     }
     std::string key = reinterpret_cast<const char*>(keyText);
     switch (sqlite3_column_int(*select, 1)) {
-      case kInt: values_[key] = sqlite3_column_int(*select, 2); break;
-      case kFloat: values_[key] = static_cast<float>(sqlite3_column_double(*select, 2)); break;
+      case kInt:
+        values_[key] = sqlite3_column_int(*select, 2);
+        break;
+      case kFloat:
+        values_[key] = static_cast<float>(sqlite3_column_double(*select, 2));
+        break;
       default: {
         const unsigned char* text = sqlite3_column_text(*select, 2);
         values_[key] = std::string(text ? reinterpret_cast<const char*>(text) : "");
@@ -146,11 +155,19 @@ void Preferences::Set(std::string_view key, Value value) {
   dirty_.emplace(key);
 }
 
-void Preferences::SetInt(std::string_view key, int value) { Set(key, value); }
-void Preferences::SetFloat(std::string_view key, float value) { Set(key, value); }
-void Preferences::SetString(std::string_view key, std::string value) { Set(key, std::move(value)); }
+void Preferences::SetInt(std::string_view key, int value) {
+  Set(key, value);
+}
+void Preferences::SetFloat(std::string_view key, float value) {
+  Set(key, value);
+}
+void Preferences::SetString(std::string_view key, std::string value) {
+  Set(key, std::move(value));
+}
 
-bool Preferences::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+bool Preferences::HasKey(std::string_view key) const {
+  return values_.find(key) != values_.end();
+}
 
 void Preferences::DeleteKey(std::string_view key) {
   auto it = values_.find(key);

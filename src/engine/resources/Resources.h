@@ -22,7 +22,8 @@ namespace engine {
 //                                          Resources&);  // nothing on failure, after logging why
 class Resources {
  public:
-  Resources(std::filesystem::path assetsDir, Log& log) : assetsDir_(std::move(assetsDir)), log_(log) {}
+  Resources(std::filesystem::path assetsDir, Log& log)
+      : assetsDir_(std::move(assetsDir)), log_(log) {}
 
   const std::filesystem::path& AssetsDir() const { return assetsDir_; }
   Log& GetLog() { return log_; }
@@ -31,7 +32,8 @@ class Resources {
   template <class T>
   std::shared_ptr<T> Load(std::string_view name) {
     Key key{std::type_index(typeid(T)), std::string(name)};
-    if (auto it = cache_.find(key); it != cache_.end()) return std::static_pointer_cast<T>(it->second);
+    if (auto it = cache_.find(key); it != cache_.end())
+      return std::static_pointer_cast<T>(it->second);
     std::filesystem::path path = FileOf<T>(name);
     if (!std::filesystem::is_regular_file(path)) {
       log_.Warning("Resource not found: " + std::string(name));

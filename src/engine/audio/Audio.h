@@ -1,0 +1,46 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Engine.h"
+
+namespace engine {
+
+class AudioSource;
+class MixerDevice;
+class WavWriter;
+
+// Plays every shown audio source. On a desktop the mix goes to the sound card
+// (SDL2_mixer); headless there is no device but playback keeps the same
+// timing. Either way the mix can also be written to a WAV file, frame by frame
+// on the engine's clock.
+class Audio : public FrameSystem {
+ public:
+  static constexpr int kSampleRate = 44100;
+
+  explicit Audio(Engine& engine);
+  ~Audio() override;
+
+  // Writes everything played from now on to a 16-bit stereo WAV; false (with a
+  // log line) when the file cannot be written.
+  bool WriteTo(const std::filesystem::path& file);
+  bool HasDevice() const { return device_ != nullptr; }
+
+  void Add(AudioSource& source);
+  void Remove(AudioSource& source);
+
+  // Plays the frame that has just passed.
+  void BeginFrame() override;
+
+ private:
+  Engine& engine_;
+  std::vector<AudioSource*> sources_;
+  std::unique_ptr<MixerDevice> device_;
+  std::unique_ptr<WavWriter> wav_;
+  std::vector<float> mix_;
+  double owedFrames_ = 0;  // fractions of an output frame carried to the next engine frame
+};
+
+}  // namespace engine

@@ -1,0 +1,45 @@
+#include "engine/audio/AudioClip.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "engine/audio/synth/Score.h"
+#include "engine/resources/Resources.h"
+
+namespace engine {
+
+AudioClip::AudioClip(std::string name, int64_t frames, std::function<std::vector<int16_t>()> make)
+    : name_(std::move(name)), frames_(frames), make_(std::move(make)) {}
+
+std::shared_ptr<AudioClip> AudioClip::LoadFromFile(const std::filesystem::path& file,
+                                                   std::string_view name, Resources& resources) {
+  try {
+    std::ifstream in(file);
+    auto score = std::make_shared<synth::Score>(synth::ParseScore(nlohmann::json::parse(in)));
+    int64_t frames = synth::ScoreFrames(*score, kSampleRate);
+    return std::shared_ptr<AudioClip>(new AudioClip(
+        std::string(name), frames, [score] { return synth::RenderScore(*score, kSampleRate); }));
+  } catch (const std::exception& error) {
+    resources.GetLog().Error("Cannot load sound " + std::string(name) + ": " + error.what());
+    return nullptr;
+  }
+}
+
+std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string name, std::vector<int16_t> samples) {
+  int64_t frames = static_cast<int64_t>(samples.size() / 2);
+  samples.resize(frames * 2);
+  auto clip = std::shared_ptr<AudioClip>(new AudioClip(std::move(name), frames, nullptr));
+  clip->samples_ = std::move(samples);
+  return clip;
+}
+
+const std::vector<int16_t>& AudioClip::Samples() const {
+  if (make_) {
+    samples_ = make_();
+    samples_.resize(frames_ * 2);
+    make_ = nullptr;
+  }
+  return samples_;
+}
+
+}  // namespace engine

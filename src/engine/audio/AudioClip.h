@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class Resources;
+
+// A sound asset: "Sounds/UI/click" is assets/Sounds/UI/click.sound.json, a
+// small synth description (assets/Sounds/README.md). The length is known at
+// load; the samples are made the first time something needs to hear them.
+class AudioClip {
+ public:
+  static constexpr const char* kExtension = ".sound.json";
+  static constexpr int kSampleRate = 44100;
+
+  static std::shared_ptr<AudioClip> LoadFromFile(const std::filesystem::path& file,
+                                                 std::string_view name, Resources& resources);
+  // A clip of ready samples: interleaved 16-bit stereo at kSampleRate.
+  static std::shared_ptr<AudioClip> FromSamples(std::string name, std::vector<int16_t> samples);
+
+  const std::string& Name() const { return name_; }
+  // Seconds at normal pitch.
+  float Length() const { return static_cast<float>(frames_) / kSampleRate; }
+  int64_t Frames() const { return frames_; }
+  // Interleaved stereo; made on first use.
+  const std::vector<int16_t>& Samples() const;
+
+ private:
+  AudioClip(std::string name, int64_t frames, std::function<std::vector<int16_t>()> make);
+
+  std::string name_;
+  int64_t frames_;
+  mutable std::function<std::vector<int16_t>()> make_;
+  mutable std::vector<int16_t> samples_;
+};
+
+}  // namespace engine
