@@ -17,6 +17,7 @@ namespace engine {
 // assets/Levels/Level_12 plus the asset type's file ending) and keeps them
 // while anything uses them. An asset type T provides
 //   static constexpr const char* kExtension;  // ".json"
+//   (or also kExtensions, a list of endings tried in order)
 //   static std::shared_ptr<T> LoadFromFile(const std::filesystem::path&, std::string_view name,
 //                                          Resources&);  // nothing on failure, after logging why
 class Resources {
@@ -31,7 +32,7 @@ class Resources {
   std::shared_ptr<T> Load(std::string_view name) {
     Key key{std::type_index(typeid(T)), std::string(name)};
     if (auto it = cache_.find(key); it != cache_.end()) return std::static_pointer_cast<T>(it->second);
-    std::filesystem::path path = PathOf(name, T::kExtension);
+    std::filesystem::path path = FileOf<T>(name);
     if (!std::filesystem::is_regular_file(path)) {
       log_.Warning("Resource not found: " + std::string(name));
       return nullptr;
@@ -53,6 +54,16 @@ class Resources {
   }
   std::filesystem::path PathOf(std::string_view name, std::string_view extension) const {
     return assetsDir_ / (std::string(name) + std::string(extension));
+  }
+
+  // The file of a named asset; a type with several kExtensions takes the first that exists.
+  template <class T>
+  std::filesystem::path FileOf(std::string_view name) const {
+    if constexpr (requires { T::kExtensions; }) {
+      for (const char* extension : T::kExtensions)
+        if (Exists(name, extension)) return PathOf(name, extension);
+    }
+    return PathOf(name, T::kExtension);
   }
 
   // Forgets every asset that nothing outside the cache holds.

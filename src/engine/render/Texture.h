@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "engine/render/Image.h"
+
+namespace engine {
+
+// Pixels the GPU draws from. The graphics device uploads a copy when first
+// drawn and again after Touch(); a render target lives on the GPU only.
+class Texture {
+ public:
+  enum class Filter { Linear, Nearest };
+
+  explicit Texture(Image pixels, Filter filter = Filter::Linear);
+  // A render target of that size.
+  Texture(int width, int height);
+  virtual ~Texture() = default;
+  Texture(const Texture&) = delete;
+  Texture& operator=(const Texture&) = delete;
+
+  uint64_t Id() const { return id_; }
+  uint32_t Version() const { return version_; }
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  bool IsRenderTarget() const { return renderTarget_; }
+  Filter GetFilter() const { return filter_; }
+  const Image& Pixels() const { return pixels_; }
+  // For changes to the pixels: the device uploads them again before the next draw.
+  Image& EditPixels();
+  void ReplacePixels(Image pixels);
+
+  // A 1x1 white pixel: draws plain colour.
+  static const std::shared_ptr<Texture>& White();
+
+  // Expires with the texture, so GPU copies can be released.
+  std::weak_ptr<const void> LifeToken() const { return life_; }
+
+ private:
+  uint64_t id_;
+  uint32_t version_ = 1;
+  int width_ = 0, height_ = 0;
+  bool renderTarget_ = false;
+  Filter filter_ = Filter::Linear;
+  Image pixels_;
+  std::shared_ptr<const char> life_ = std::make_shared<const char>(0);
+};
+
+}  // namespace engine
