@@ -14,12 +14,26 @@ const char* const kUsage =
     "  --headless        no window and no audio device; simulated clock\n"
     "  --frames N        quit after N frames\n"
     "  --data-dir DIR    keep saved progress and caches in DIR\n"
+    "  --screenshot FILE with --headless: write the last frame to FILE as PNG\n"
+    "  --size WxH        screen size in pixels (default 540x960)\n"
     "  --help            show this help\n"
     "  --version         show the version\n";
 
 static bool ParseCount(const std::string& text, long& out) {
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
   return ec == std::errc() && end == text.data() + text.size() && out >= 0;
+}
+
+static bool ParseSize(const std::string& text, int& width, int& height) {
+  size_t x = text.find('x');
+  long w = 0, h = 0;
+  if (x == std::string::npos || !ParseCount(text.substr(0, x), w) || !ParseCount(text.substr(x + 1), h))
+    return false;
+  constexpr long kMaxSide = 8192;
+  if (w < 1 || h < 1 || w > kMaxSide || h > kMaxSide) return false;
+  width = static_cast<int>(w);
+  height = static_cast<int>(h);
+  return true;
 }
 
 std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args, std::string& error) {
@@ -48,6 +62,17 @@ std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args, 
       const std::string* dir = value("a folder");
       if (!dir) return std::nullopt;
       options.dataDir = *dir;
+    } else if (arg == "--screenshot") {
+      const std::string* file = value("a file name");
+      if (!file) return std::nullopt;
+      options.screenshot = *file;
+    } else if (arg == "--size") {
+      const std::string* size = value("a size WxH");
+      if (!size) return std::nullopt;
+      if (!ParseSize(*size, options.width, options.height)) {
+        error = "--size needs WIDTHxHEIGHT from 1 to 8192 pixels, got \"" + *size + "\"";
+        return std::nullopt;
+      }
     } else if (arg == "--help" || arg == "-h") {
       options.help = true;
     } else if (arg == "--version") {
@@ -60,6 +85,10 @@ std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args, 
       error = "unknown option \"" + arg + "\"";
       return std::nullopt;
     }
+  }
+  if (!options.screenshot.empty() && !options.headless) {
+    error = "--screenshot needs --headless";
+    return std::nullopt;
   }
   return options;
 }

@@ -12,6 +12,8 @@ struct AppOptions {
   bool headless = false;
   std::optional<long> frames;  // quit after this many frames
   std::filesystem::path dataDir;
+  std::filesystem::path screenshot;  // headless: the last frame goes into this PNG file
+  int width = 540, height = 960;     // window size, or pixels of a headless screen
   bool help = false;
   bool version = false;
   // Support command ("prefs ...") and its words, when one was given.

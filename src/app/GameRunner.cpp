@@ -3,6 +3,8 @@
 #include <iostream>
 
 #include "engine/core/Engine.h"
+#include "engine/platform/WindowLoop.h"
+#include "engine/render/Renderer.h"
 #include "engine/resources/SceneLoader.h"
 
 namespace app {
@@ -15,19 +17,21 @@ int RunGame(const AppOptions& options) {
   engine::EngineOptions engineOptions;
   engineOptions.headless = options.headless;
   engineOptions.settings = engine::AppSettings::ForDataDir(options.dataDir);
-  if (!options.headless) {
-    std::cerr << "ferrowick: only --headless runs are available in this build\n";
-    return 2;
-  }
+  engineOptions.screenWidth = options.width;
+  engineOptions.screenHeight = options.height;
   engine::Engine engine(engineOptions);
   if (!engine::LoadScene(engine, kMainScene)) {
     std::cerr << "ferrowick: the main scene could not be loaded\n";
     return 1;
   }
+  if (!options.headless) return engine::RunWindowLoop(engine);
   for (long frame = 0; !engine.QuitRequested(); ++frame) {
     if (options.frames && frame >= *options.frames) break;
     engine.Frame();
   }
+  if (!options.screenshot.empty() &&
+      !engine.Service<engine::Renderer>().CaptureScreenToPng(options.screenshot))
+    return 1;
   return 0;
 }
 

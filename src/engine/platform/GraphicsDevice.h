@@ -11,6 +11,7 @@
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Surface;
 
 namespace engine {
 
@@ -36,7 +37,7 @@ class GraphicsDevice {
   GraphicsDevice& operator=(const GraphicsDevice&) = delete;
 
   const std::string& DriverName() const { return driverName_; }
-  bool HasWindow() const { return window_ != nullptr; }
+  bool HasWindow() const { return onScreen_; }
   SDL_Window* Window() const { return window_; }
   // Pixels of the screen: the window's drawable size (high-DPI) or the offscreen size.
   int ScreenWidth() const { return screenWidth_; }
@@ -73,9 +74,12 @@ class GraphicsDevice {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* screenTarget_ = nullptr;  // headless only
+  SDL_Surface* softwareSurface_ = nullptr;  // the last fallback draws into it
+  bool videoStarted_ = false;
+  bool onScreen_ = false;  // the offscreen driver has a window too, never shown
   std::string driverName_;
   int screenWidth_ = 0, screenHeight_ = 0;
-  int targetHeight_ = 0;
+  int targetWidth_ = 0, targetHeight_ = 0;
   bool fullscreen_ = false;
   std::unordered_map<uint64_t, GpuTexture> textures_;
 };

@@ -20,6 +20,13 @@ class Renderable : public Component {
   virtual void Submit(DrawList& list) = 0;
 };
 
+// Adds the sorting fields to a renderable type's editor-set fields.
+template <class T, class List>
+void DescribeSorting(List& f) {
+  f.Field("sortingLayer", static_cast<int T::*>(&T::sortingLayer))
+      .Field("sortingOrder", static_cast<int T::*>(&T::sortingOrder));
+}
+
 // Something drawn over every camera in screen pixels (y up): the UI canvas.
 class ScreenOverlay {
  public:

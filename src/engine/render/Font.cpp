@@ -1,0 +1,206 @@
+#include "engine/render/Font.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <SDL2/SDL_ttf.h>
+
+#include "engine/core/Engine.h"
+
+namespace engine {
+
+namespace {
+constexpr int kAtlasWidth = 512;
+constexpr char32_t kReplacement = 0xFFFD;
+const std::filesystem::path kSystemFonts = "/usr/share/fonts/truetype/dejavu";
+}  // namespace
+
+std::u32string DecodeUtf8(std::string_view text) {
+  std::u32string out;
+  for (size_t i = 0; i < text.size();) {
+    auto byte = static_cast<unsigned char>(text[i]);
+    int extra = 0;
+    char32_t code = byte;
+    if ((byte & 0xE0) == 0xC0) {
+      extra = 1, code = byte & 0x1F;
+    } else if ((byte & 0xF0) == 0xE0) {
+      extra = 2, code = byte & 0x0F;
+    } else if ((byte & 0xF8) == 0xF0) {
+      extra = 3, code = byte & 0x07;
+    } else if (byte >= 0x80) {
+      extra = -1;
+    }
+    bool ok = extra >= 0 && i + extra < text.size();
+    for (int k = 1; ok && k <= extra; ++k) {
+      auto next = static_cast<unsigned char>(text[i + k]);
+      ok = (next & 0xC0) == 0x80;
+      code = (code << 6) | (next & 0x3F);
+    }
+    if (!ok) {
+      out.push_back(kReplacement);
+      ++i;
+      continue;
+    }
+    out.push_back(code);
+    i += extra + 1;
+  }
+  return out;
+}
+
+Font::Font(TTF_Font* font, int pixelSize, std::shared_ptr<void> library)
+    : font_(font),
+      library_(std::move(library)),
+      pixelSize_(pixelSize),
+      ascent_(TTF_FontAscent(font)),
+      lineSkip_(TTF_FontLineSkip(font)),
+      atlas_(std::make_shared<Texture>(Image(kAtlasWidth, std::max(64, pixelSize * 4)))) {}
+
+Font::~Font() { TTF_CloseFont(font_); }
+
+void Font::GrowAtlas() {
+  const Image& old = atlas_->Pixels();
+  Image bigger(old.Width(), old.Height() * 2);
+  for (int y = 0; y < old.Height(); ++y)
+    for (int x = 0; x < old.Width(); ++x) bigger.At(x, y) = old.At(x, y);
+  atlas_->ReplacePixels(std::move(bigger));
+}
+
+const Font::Glyph& Font::GlyphFor(char32_t codepoint) {
+  if (auto it = glyphs_.find(codepoint); it != glyphs_.end()) return it->second;
+  Glyph glyph;
+  if (!TTF_GlyphIsProvided32(font_, codepoint) && codepoint != kReplacement)
+    return glyphs_[codepoint] = GlyphFor(kReplacement);
+  int minY = 0, maxX = 0;
+  TTF_GlyphMetrics32(font_, codepoint, &glyph.minX, &maxX, &minY, &glyph.maxY, &glyph.advance);
+  SDL_Surface* rendered = TTF_RenderGlyph32_Blended(font_, codepoint, SDL_Color{255, 255, 255, 255});
+  if (rendered) {
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(rendered);
+    if (rgba) {
+      glyph.width = rgba->w;
+      glyph.height = rgba->h;
+      if (shelfX_ + glyph.width + 1 > kAtlasWidth) {
+        shelfX_ = 1;
+        shelfY_ += shelfHeight_ + 1;
+        shelfHeight_ = 0;
+      }
+      while (shelfY_ + glyph.height + 1 > atlas_->Height()) GrowAtlas();
+      glyph.x = shelfX_;
+      glyph.y = shelfY_;
+      Image& pixels = atlas_->EditPixels();
+      SDL_LockSurface(rgba);
+      for (int y = 0; y < rgba->h; ++y) {
+        const auto* row = static_cast<const Rgba8*>(rgba->pixels) + y * (rgba->pitch / 4);
+        for (int x = 0; x < rgba->w && glyph.x + x < kAtlasWidth; ++x)
+          pixels.At(glyph.x + x, glyph.y + y) = {255, 255, 255, row[x].a};
+      }
+      SDL_UnlockSurface(rgba);
+      SDL_FreeSurface(rgba);
+      shelfX_ += glyph.width + 1;
+      shelfHeight_ = std::max(shelfHeight_, glyph.height);
+    }
+  }
+  return glyphs_[codepoint] = glyph;
+}
+
+float Font::LineWidth(std::u32string_view line) {
+  float width = 0;
+  for (size_t i = 0; i < line.size(); ++i) {
+    width += static_cast<float>(GlyphFor(line[i]).advance);
+    if (i + 1 < line.size())
+      width += static_cast<float>(TTF_GetFontKerningSizeGlyphs32(font_, line[i], line[i + 1]));
+  }
+  return width;
+}
+
+static std::vector<std::u32string_view> SplitLines(const std::u32string& text) {
+  std::vector<std::u32string_view> lines;
+  std::u32string_view rest = text;
+  while (true) {
+    size_t end = rest.find(U'\n');
+    lines.push_back(rest.substr(0, end));
+    if (end == std::u32string_view::npos) break;
+    rest = rest.substr(end + 1);
+  }
+  return lines;
+}
+
+Vector2 Font::Measure(std::string_view utf8) {
+  std::u32string text = DecodeUtf8(utf8);
+  auto lines = SplitLines(text);
+  float width = 0;
+  for (auto line : lines) width = std::max(width, LineWidth(line));
+  return {width, static_cast<float>(lineSkip_) * static_cast<float>(lines.size())};
+}
+
+void Font::Draw(DrawList& list, std::string_view utf8, Vector2 position, float size, Color color,
+                TextAlign align, TextBaseline baseline) {
+  std::u32string text = DecodeUtf8(utf8);
+  auto lines = SplitLines(text);
+  float scale = size / static_cast<float>(lineSkip_);
+  float blockHeight = static_cast<float>(lines.size()) * size;
+  float top = baseline == TextBaseline::Top      ? position.y
+              : baseline == TextBaseline::Middle ? position.y + blockHeight / 2
+                                                 : position.y + blockHeight;
+  // Glyph pixels are placed before texture coordinates are read: the atlas may grow.
+  for (auto line : lines) LineWidth(line);
+  float atlasW = static_cast<float>(atlas_->Width()), atlasH = static_cast<float>(atlas_->Height());
+  for (size_t l = 0; l < lines.size(); ++l) {
+    auto line = lines[l];
+    float width = LineWidth(line) * scale;
+    float x = align == TextAlign::Left     ? position.x
+              : align == TextAlign::Center ? position.x - width / 2
+                                           : position.x - width;
+    float lineTop = top - static_cast<float>(l) * size;
+    for (size_t i = 0; i < line.size(); ++i) {
+      const Glyph& g = GlyphFor(line[i]);
+      if (g.width > 0) {
+        // Blended glyph surfaces span the font's full height from its top.
+        float left = x, right = x + static_cast<float>(g.width) * scale;
+        float glyphTop = lineTop, glyphBottom = lineTop - static_cast<float>(g.height) * scale;
+        const Vector2 corners[4] = {{left, glyphBottom}, {right, glyphBottom}, {right, glyphTop}, {left, glyphTop}};
+        Vector2 uv0{static_cast<float>(g.x) / atlasW, static_cast<float>(g.y + g.height) / atlasH};
+        Vector2 uv1{static_cast<float>(g.x + g.width) / atlasW, static_cast<float>(g.y) / atlasH};
+        list.AddQuad(atlas_.get(), corners, color, uv0, uv1);
+      }
+      x += static_cast<float>(g.advance) * scale;
+      if (i + 1 < line.size())
+        x += static_cast<float>(TTF_GetFontKerningSizeGlyphs32(font_, line[i], line[i + 1])) * scale;
+    }
+  }
+}
+
+Fonts::Fonts(Engine& engine) : engine_(engine) {
+  static char token;
+  if (TTF_Init() == 0) {
+    library_ = std::shared_ptr<void>(&token, [](void*) { TTF_Quit(); });
+  } else {
+    engine_.GetLog().Error(std::string("Text drawing unavailable: ") + TTF_GetError());
+  }
+}
+
+std::filesystem::path Fonts::Find(std::string_view name) const {
+  std::string file = std::string(name) + ".ttf";
+  std::filesystem::path own = engine_.Settings().assetsDir / "Fonts" / file;
+  if (std::filesystem::is_regular_file(own)) return own;
+  std::filesystem::path system = kSystemFonts / file;
+  if (std::filesystem::is_regular_file(system)) return system;
+  return {};
+}
+
+std::shared_ptr<Font> Fonts::Get(std::string_view name, int pixelSize) {
+  if (!library_ || pixelSize < 1 || pixelSize > 512) return nullptr;
+  auto key = std::make_pair(std::string(name), pixelSize);
+  if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+  std::filesystem::path file = Find(name);
+  TTF_Font* font = file.empty() ? nullptr : TTF_OpenFont(file.string().c_str(), pixelSize);
+  if (!font) {
+    engine_.GetLog().Warning("Font not found: " + std::string(name));
+    return nullptr;
+  }
+  auto loaded = std::make_shared<Font>(font, pixelSize, library_);
+  fonts_[key] = loaded;
+  return loaded;
+}
+
+}  // namespace engine

@@ -1,0 +1,55 @@
+#include "engine/render/Image.h"
+
+#include <cstring>
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+
+namespace engine {
+
+Rgba8 Rgba8::From(Color c) {
+  auto byte = [](float v) { return static_cast<uint8_t>(Clamp01(v) * 255.0f + 0.5f); };
+  return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
+}
+
+Image::Image(int width, int height, Rgba8 fill)
+    : width_(width > 0 ? width : 0),
+      height_(height > 0 ? height : 0),
+      pixels_(static_cast<size_t>(width_) * height_, fill) {}
+
+Image Image::LoadPng(const std::filesystem::path& file, std::string& error) {
+  SDL_Surface* loaded = IMG_Load(file.string().c_str());
+  if (!loaded) {
+    error = IMG_GetError();
+    return {};
+  }
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(loaded);
+  if (!rgba) {
+    error = SDL_GetError();
+    return {};
+  }
+  Image image(rgba->w, rgba->h);
+  SDL_LockSurface(rgba);
+  for (int y = 0; y < rgba->h; ++y)
+    std::memcpy(&image.At(0, y), static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch,
+                static_cast<size_t>(rgba->w) * 4);
+  SDL_UnlockSurface(rgba);
+  SDL_FreeSurface(rgba);
+  return image;
+}
+
+bool Image::SavePng(const std::filesystem::path& file, bool withAlpha) const {
+  if (Empty()) return false;
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+      const_cast<Rgba8*>(pixels_.data()), width_, height_, 32, width_ * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!surface) return false;
+  SDL_Surface* toWrite = surface;
+  if (!withAlpha) toWrite = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGB24, 0);
+  bool ok = toWrite && IMG_SavePNG(toWrite, file.string().c_str()) == 0;
+  if (toWrite && toWrite != surface) SDL_FreeSurface(toWrite);
+  SDL_FreeSurface(surface);
+  return ok;
+}
+
+}  // namespace engine

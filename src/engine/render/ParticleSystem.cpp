@@ -1,0 +1,143 @@
+#include "engine/render/ParticleSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/render/LinePatterns.h"
+#include "engine/render/Sprite.h"
+#include "engine/resources/ComponentRegistry.h"
+
+namespace engine {
+
+template <>
+struct EnumNames<BlendMode> {
+  static constexpr std::array<std::pair<std::string_view, BlendMode>, 2> values{
+      {{"alpha", BlendMode::Alpha}, {"additive", BlendMode::Additive}}};
+};
+
+// {"time": 0.1, "count": 20}
+template <>
+struct FieldTraits<ParticleSystem::Burst> : ValueTraits<ParticleSystem::Burst> {
+  static void Read(const nlohmann::json& v, ParticleSystem::Burst& out, LoadContext& context) {
+    if (!v.is_object()) detail::WrongType("a burst {\"time\": seconds, \"count\": n}", v);
+    if (v.contains("time")) FieldTraits<float>::Read(v["time"], out.time, context);
+    if (v.contains("count")) FieldTraits<int>::Read(v["count"], out.count, context);
+  }
+};
+
+static ComponentRegistration<ParticleSystem> registration("ParticleSystem");
+
+void ParticleSystem::Describe(FieldList<ParticleSystem>& f) {
+  f.Field("duration", &ParticleSystem::duration)
+      .Field("looping", &ParticleSystem::looping)
+      .Field("playOnAwake", &ParticleSystem::playOnAwake)
+      .Field("startLifetime", &ParticleSystem::startLifetime)
+      .Field("startSpeed", &ParticleSystem::startSpeed)
+      .Field("startSize", &ParticleSystem::startSize)
+      .Field("startRotation", &ParticleSystem::startRotation)
+      .Field("startColor", &ParticleSystem::startColor)
+      .Field("endColor", &ParticleSystem::endColor)
+      .Field("endSize", &ParticleSystem::endSize)
+      .Field("gravity", &ParticleSystem::gravity)
+      .Field("rateOverTime", &ParticleSystem::rateOverTime)
+      .Field("bursts", &ParticleSystem::bursts)
+      .Field("direction", &ParticleSystem::direction)
+      .Field("spread", &ParticleSystem::spread)
+      .Field("radius", &ParticleSystem::radius)
+      .Field("maxParticles", &ParticleSystem::maxParticles)
+      .Field("sprite", &ParticleSystem::sprite)
+      .Field("blend", &ParticleSystem::blend)
+      .Field("seed", &ParticleSystem::seed);
+  DescribeSorting<ParticleSystem>(f);
+}
+
+void ParticleSystem::OnCreate() { random_.Seed(static_cast<uint64_t>(seed)); }
+
+void ParticleSystem::OnShow() {
+  if (playOnAwake) Play();
+}
+
+void ParticleSystem::OnUpdate() { Simulate(GetEngine().GetTime().DeltaTime()); }
+
+void ParticleSystem::Play() {
+  if (playing_) return;
+  playing_ = true;
+  elapsed_ = 0;
+  emitDebt_ = 0;
+  nextBurst_ = 0;
+  std::stable_sort(bursts.begin(), bursts.end(),
+                   [](const Burst& a, const Burst& b) { return a.time < b.time; });
+}
+
+void ParticleSystem::Stop() { playing_ = false; }
+
+void ParticleSystem::Clear() { particles_.clear(); }
+
+void ParticleSystem::Emit(int count) {
+  Vector2 origin = GetTransform().Position().XY();
+  for (int i = 0; i < count && static_cast<int>(particles_.size()) < maxParticles; ++i) {
+    float angle = (direction + random_.Range(-spread / 2, spread / 2)) * kDeg2Rad;
+    Vector2 heading{std::cos(angle), std::sin(angle)};
+    float distance = radius * std::sqrt(random_.Value());
+    float around = random_.Range(0.0f, 2 * kPi);
+    Particle p;
+    p.position = origin + Vector2{std::cos(around), std::sin(around)} * distance;
+    p.velocity = heading * random_.Range(startSpeed.x, startSpeed.y);
+    p.age = 0;
+    p.lifetime = std::max(1e-3f, random_.Range(startLifetime.x, startLifetime.y));
+    p.size = random_.Range(startSize.x, startSize.y);
+    p.rotation = random_.Range(startRotation.x, startRotation.y);
+    particles_.push_back(p);
+  }
+}
+
+void ParticleSystem::Simulate(float dt) {
+  if (dt <= 0) return;
+  for (Particle& p : particles_) {
+    p.age += dt;
+    p.velocity.y -= gravity * dt;
+    p.position += p.velocity * dt;
+  }
+  std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
+  if (!playing_) return;
+
+  float end = elapsed_ + dt;
+  while (true) {
+    float cycleEnd = std::min(end, duration);
+    while (nextBurst_ < bursts.size() && bursts[nextBurst_].time <= cycleEnd)
+      Emit(bursts[nextBurst_++].count);
+    emitDebt_ += rateOverTime * (cycleEnd - elapsed_);
+    int whole = static_cast<int>(emitDebt_);
+    if (whole > 0) Emit(whole);
+    emitDebt_ -= static_cast<float>(whole);
+    if (end < duration) {
+      elapsed_ = end;
+      return;
+    }
+    if (!looping || duration <= 0) {
+      playing_ = false;
+      return;
+    }
+    end -= duration;  // the next cycle starts
+    elapsed_ = 0;
+    nextBurst_ = 0;
+  }
+}
+
+void ParticleSystem::Submit(DrawList& list) {
+  if (particles_.empty()) return;
+  const Texture* texture = sprite ? sprite->GetTexture().get() : SoftDotTexture().get();
+  for (const Particle& p : particles_) {
+    float life = p.age / p.lifetime;
+    float half = p.size * Lerp(1, endSize, life) * 0.5f;
+    float r = p.rotation * kDeg2Rad;
+    Vector2 x = Vector2{std::cos(r), std::sin(r)} * half;
+    Vector2 y{-x.y, x.x};
+    const Vector2 corners[4] = {p.position - x - y, p.position + x - y, p.position + x + y,
+                                p.position - x + y};
+    list.AddQuad(texture, corners, Color::Lerp(startColor, endColor, life), {0, 1}, {1, 0}, blend);
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,40 @@
+#include "engine/render/Texture.h"
+
+#include <atomic>
+
+namespace engine {
+
+static uint64_t NextTextureId() {
+  static std::atomic<uint64_t> next{1};
+  return next++;
+}
+
+Texture::Texture(Image pixels, Filter filter)
+    : id_(NextTextureId()),
+      width_(pixels.Width()),
+      height_(pixels.Height()),
+      filter_(filter),
+      pixels_(std::move(pixels)) {}
+
+Texture::Texture(int width, int height)
+    : id_(NextTextureId()), width_(width), height_(height), renderTarget_(true) {}
+
+Image& Texture::EditPixels() {
+  ++version_;
+  return pixels_;
+}
+
+void Texture::ReplacePixels(Image pixels) {
+  pixels_ = std::move(pixels);
+  width_ = pixels_.Width();
+  height_ = pixels_.Height();
+  ++version_;
+}
+
+const std::shared_ptr<Texture>& Texture::White() {
+  static const std::shared_ptr<Texture> white =
+      std::make_shared<Texture>(Image(1, 1, {255, 255, 255, 255}), Filter::Nearest);
+  return white;
+}
+
+}  // namespace engine

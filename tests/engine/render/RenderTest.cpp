@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include "engine/render/Font.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Renderable.h"
+#include "engine/render/RenderFixture.h"
+
+namespace {
+
+using namespace engine;
+using test::Near;
+
+struct RenderTest : test::RenderFixture {};
+
+constexpr Rgba8 kBlue{0, 0, 255, 255}, kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255},
+    kYellow{255, 255, 0, 255}, kWhite{255, 255, 255, 255};
+
+TEST_F(RenderTest, OffscreenFrameShowsSpritesLinesAndOrder) {
+  AddSprite({-2, 2}, Square({1, 0, 0, 1}));
+  // Drawn on top of the red square by its order, though it comes first in the scene.
+  AddSprite({-1.5f, 2}, Square({1, 1, 0, 1}), 1)->Owner().SetName("front");
+  AddSprite({-2.5f, 2}, Square({0, 1, 0, 1}), -1);
+  GameObject* lineObject = engine->CreateGameObject("Line");
+  auto* line = lineObject->AddComponent<LineRenderer>();
+  line->positions = {{-4, -3, 0}, {4, -3, 0}};
+  line->startWidth = line->endWidth = 1;
+
+  Image image = Capture("scene");
+  ASSERT_EQ(image.Width(), kSide);
+  EXPECT_TRUE(Near(At(image, *camera, {0, 0}), kBlue));
+  EXPECT_TRUE(Near(At(image, *camera, {-2.3f, 2}), kRed));   // over green, under yellow
+  EXPECT_TRUE(Near(At(image, *camera, {-1.3f, 2}), kYellow));
+  EXPECT_TRUE(Near(At(image, *camera, {-2.9f, 2}), kGreen));
+  EXPECT_TRUE(Near(At(image, *camera, {0, -3}), kWhite));
+  EXPECT_TRUE(Near(At(image, *camera, {0, -2}), kBlue));
+  EXPECT_TRUE(Near(At(image, *camera, {4.3f, -3}), kWhite));  // round end past the last point
+}
+
+TEST_F(RenderTest, CameraMovesAndZoomsTheView) {
+  AddSprite({3, 0}, Square({1, 0, 0, 1}));
+  camera->GetTransform().SetPosition({3, 0, -10});
+  camera->orthographicSize = 1;  // the square fills the middle half of the screen
+  Image image = Capture("zoomed");
+  EXPECT_TRUE(Near(image.At(kSide / 2, kSide / 2), kRed));
+  EXPECT_TRUE(Near(image.At(kSide / 4 + 2, kSide / 2), kRed));
+  EXPECT_TRUE(Near(image.At(kSide / 4 - 2, kSide / 2), kBlue));
+}
+
+TEST_F(RenderTest, OnlyVisibleRenderablesOfSeenLayersDraw) {
+  auto* hidden = AddSprite({-3, 0}, Square({1, 0, 0, 1}));
+  hidden->Owner().SetActive(false);
+  AddSprite({0, 0}, Square({1, 0, 0, 1}))->SetEnabled(false);
+  AddSprite({3, 0}, Square({1, 0, 0, 1}))->Owner().SetLayer(5);
+  camera->cullingMask.value &= ~(1u << 5);
+  Image image = Capture("culled");
+  for (float x : {-3.0f, 0.0f, 3.0f}) EXPECT_TRUE(Near(At(image, *camera, {x, 0}), kBlue)) << x;
+  EXPECT_EQ(Renderer().Stats().drawCalls, 0);
+}
+
+TEST_F(RenderTest, DrawCallsFollowTexturesAndOrder) {
+  auto red = Square({1, 0, 0, 1}), green = Square({0, 1, 0, 1});
+  std::vector<SpriteRenderer*> sprites;
+  for (int i = 0; i < 60; ++i)
+    sprites.push_back(AddSprite({static_cast<float>(i % 10) - 4.5f, static_cast<float>(i / 10) - 3}, red));
+  Renderer().DrawScreen();
+  EXPECT_EQ(Renderer().Stats().drawCalls, 1);
+  EXPECT_EQ(Renderer().Stats().triangles, 120);
+
+  for (int i = 0; i < 60; i += 2) sprites[i]->sprite = green;
+  Renderer().DrawScreen();
+  EXPECT_EQ(Renderer().Stats().drawCalls, 60);  // alternating textures cannot share a batch
+
+  for (int i = 0; i < 60; i += 2) sprites[i]->sortingOrder = 1;
+  Renderer().DrawScreen();
+  EXPECT_EQ(Renderer().Stats().drawCalls, 2);
+}
+
+TEST_F(RenderTest, HeadlessFramesDrawNothingUntilACaptureAsks) {
+  AddSprite({0, 0}, Square({1, 0, 0, 1}));
+  Renderer();
+  engine->RunFrames(3);
+  EXPECT_EQ(Renderer().Stats().drawCalls, 0);
+  Capture("on-demand");
+  EXPECT_EQ(Renderer().Stats().drawCalls, 1);
+}
+
+TEST_F(RenderTest, CameraDrawsIntoARenderTextureAndReadsARect) {
+  AddSprite({0, 0}, Square({1, 0, 0, 1}, 2));
+  GameObject* object = engine->CreateGameObject("Capture Camera");
+  object->GetTransform().SetPosition({0, 0, -10});
+  auto* capture = object->AddComponent<Camera>();
+  capture->backgroundColor = {0, 1, 0, 1};
+  capture->orthographicSize = 2;
+  capture->targetTexture = std::make_shared<RenderTexture>(40, 20);
+  capture->Render();
+
+  auto whole = Renderer().ReadPixels(*capture->targetTexture);
+  ASSERT_TRUE(whole.has_value());
+  ASSERT_EQ(whole->Width(), 40);
+  ASSERT_EQ(whole->Height(), 20);
+  EXPECT_TRUE(Near(whole->At(20, 10), kRed));
+  EXPECT_TRUE(Near(whole->At(2, 2), kGreen));
+  // 2 units of sprite at 5 pixels per unit: pixels 15 to 24 across, 5 to 14 up.
+  auto corner = Renderer().ReadPixels(*capture->targetTexture, {0, 0, 16, 8});
+  ASSERT_TRUE(corner.has_value());
+  EXPECT_EQ(corner->Width(), 16);
+  EXPECT_EQ(corner->Height(), 8);
+  EXPECT_TRUE(Near(corner->At(15, 0), kRed));  // top row of the rect: 7 pixels up
+  EXPECT_TRUE(Near(corner->At(14, 0), kGreen));
+  EXPECT_TRUE(Near(corner->At(15, 7), kGreen));  // bottom row
+  // The screen cameras never drew into it.
+  EXPECT_TRUE(Near(Capture("after-target").At(1, 1), kBlue));
+}
+
+struct TextOverlay : ScreenOverlay {
+  std::shared_ptr<Font> font;
+  void DrawOverlay(DrawList& list) override {
+    font->Draw(list, "Level 12", {80, 80}, 24, {1, 1, 1, 1}, TextAlign::Center, TextBaseline::Middle);
+  }
+};
+
+TEST_F(RenderTest, TextDrawsOverTheCamerasFromCachedGlyphs) {
+  TextOverlay overlay;
+  overlay.font = engine->Service<Fonts>().Get("DejaVuSans-Bold", 24);
+  ASSERT_TRUE(overlay.font);
+  Renderer().AddOverlay(&overlay);
+  Image image = Capture("text");
+  size_t glyphs = overlay.font->CachedGlyphCount();
+  EXPECT_EQ(glyphs, 7u);  // L e v l, space, 1 2: the repeated letters are cached once
+  int lit = 0, outside = 0;
+  for (int y = 0; y < kSide; ++y)
+    for (int x = 0; x < kSide; ++x) {
+      bool bright = image.At(x, y).r > 128;
+      bool inBox = std::abs(x - 80) < 55 && std::abs(y - 80) < 14;
+      lit += bright && inBox;
+      outside += bright && !inBox;
+    }
+  EXPECT_GT(lit, 100);
+  EXPECT_EQ(outside, 0);
+  Renderer().DrawScreen();
+  EXPECT_EQ(overlay.font->CachedGlyphCount(), glyphs);
+  EXPECT_EQ(Renderer().Stats().drawCalls, 1);  // one atlas, one batch
+  Renderer().RemoveOverlay(&overlay);
+}
+
+TEST_F(RenderTest, MissingFontIsReportedNotFatal) {
+  EXPECT_EQ(engine->Service<Fonts>().Get("NoSuchFont", 20), nullptr);
+  EXPECT_TRUE(engine.Logged(LogLevel::Warning, "Font not found: NoSuchFont"));
+}
+
+}  // namespace
