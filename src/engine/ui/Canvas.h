@@ -31,6 +31,7 @@ class Canvas : public Component {
   static void Describe(FieldList<Canvas>& f);
 
  protected:
+  void OnCreate() override { Layout(); }
   void OnShow() override;
   void OnHide() override;
 
