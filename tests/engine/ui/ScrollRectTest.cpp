@@ -78,7 +78,8 @@ TEST_F(ScrollView, AFlickGlidesOnInRealTimeAndStopsAtTheEnd) {
 
 TEST_F(ScrollView, DraggingFromAButtonInTheListDoesNotClickIt) {
   // The first cell, 250 high at the top of the list, under the viewport's centre.
-  auto* cell = ui.Add("Cell", &content->Owner(), {400, 250}, {0, 0}, {0.5f, 1}, {0.5f, 1}, {0.5f, 1});
+  auto* cell =
+      ui.Add("Cell", &content->Owner(), {400, 250}, {0, 0}, {0.5f, 1}, {0.5f, 1}, {0.5f, 1});
   cell->Owner().AddComponent<engine::UiImage>();
   auto* button = cell->Owner().AddComponent<engine::Button>();
   int clicks = 0;

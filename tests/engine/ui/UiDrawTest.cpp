@@ -14,14 +14,17 @@ using engine::Rgba8;
 struct CutOut : engine::UiImage {
   std::shared_ptr<engine::UiMaterial> MaterialForRendering() const override {
     auto copy = std::make_shared<engine::UiMaterial>(*UiImage::MaterialForRendering());
-    copy->SetInt(engine::UiMaterial::kStencilComp, static_cast<int>(engine::CompareFunction::NotEqual));
+    copy->SetInt(engine::UiMaterial::kStencilComp,
+                 static_cast<int>(engine::CompareFunction::NotEqual));
     return copy;
   }
 };
 
 struct UiDrawing : test::RenderFixture {
   // Pixel at a screen point, y up.
-  static Rgba8 At(const engine::Image& image, int x, int y) { return image.At(x, image.Height() - 1 - y); }
+  static Rgba8 At(const engine::Image& image, int x, int y) {
+    return image.At(x, image.Height() - 1 - y);
+  }
 };
 
 TEST_F(UiDrawing, MasksClipTheirChildrenAndCutOutsFillAroundThem) {
@@ -40,7 +43,8 @@ TEST_F(UiDrawing, MasksClipTheirChildrenAndCutOutsFillAroundThem) {
   // A white badge at half alpha over the green, in the top-left corner.
   engine::UiImage* badge = ui.AddImage("Badge", nullptr, {20, 20}, {-60, 60});
   badge->Owner().AddComponent<engine::CanvasGroup>()->alpha = 0.5f;
-  engine::Text* label = ui.Add("Label", nullptr, {160, 30}, {0, -60})->Owner().AddComponent<engine::Text>();
+  engine::Text* label =
+      ui.Add("Label", nullptr, {160, 30}, {0, -60})->Owner().AddComponent<engine::Text>();
   label->text = "Mask";
   label->fontSize = 20;
   label->color = {1, 1, 1, 1};
@@ -51,7 +55,8 @@ TEST_F(UiDrawing, MasksClipTheirChildrenAndCutOutsFillAroundThem) {
   const Rgba8 kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kMint{128, 255, 128, 255};
   EXPECT_TRUE(test::Near(At(shot, 80, 80), kRed));
   EXPECT_TRUE(test::Near(At(shot, 80 + 38, 80), kRed));  // the diamond's point reaches 42 out
-  EXPECT_TRUE(test::Near(At(shot, 80 + 30, 80 + 30), kGreen));  // beside the diamond, inside its box
+  EXPECT_TRUE(
+      test::Near(At(shot, 80 + 30, 80 + 30), kGreen));  // beside the diamond, inside its box
   EXPECT_TRUE(test::Near(At(shot, 80 + 46, 80), kGreen));
   EXPECT_TRUE(test::Near(At(shot, 3, 3), kGreen));
   EXPECT_TRUE(test::Near(At(shot, 20, 140), kMint, 4));
