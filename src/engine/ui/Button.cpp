@@ -43,7 +43,9 @@ void Button::OnShow() {
 }
 
 // Groups above may change without telling the button.
-void Button::OnLateUpdate() { ShowState(); }
+void Button::OnLateUpdate() {
+  ShowState();
+}
 
 void Button::OnHide() {
   pressed_ = false;

@@ -28,7 +28,8 @@ RectTransform& Canvas::Rect() {
 void Canvas::Layout() {
   if (!IsRootCanvas()) return;
   Engine& engine = GetEngine();
-  Vector2 screen{static_cast<float>(engine.ScreenWidth()), static_cast<float>(engine.ScreenHeight())};
+  Vector2 screen{static_cast<float>(engine.ScreenWidth()),
+                 static_cast<float>(engine.ScreenHeight())};
   auto* scaler = GetComponent<CanvasScaler>();
   float scale = scaler ? scaler->ScaleFactor(screen) : 1.0f;
   scaleFactor_ = scale;
@@ -43,7 +44,9 @@ void Canvas::Layout() {
   rect.SetAnchoredPosition(screen / 2);
 }
 
-void Canvas::OnShow() { GetEngine().Service<UiSystem>().AddCanvas(this); }
+void Canvas::OnShow() {
+  GetEngine().Service<UiSystem>().AddCanvas(this);
+}
 
 void Canvas::OnHide() {
   if (auto* system = GetEngine().FindService<UiSystem>()) system->RemoveCanvas(this);

@@ -5,7 +5,9 @@
 
 namespace engine {
 
-void Graphic::OnCreate() { Rect(); }
+void Graphic::OnCreate() {
+  Rect();
+}
 
 RectTransform& Graphic::Rect() {
   auto* rect = GetComponent<RectTransform>();

@@ -56,6 +56,8 @@ void DescribeGraphic(List& f) {
       .Field("raycastTarget", static_cast<bool T::*>(&T::raycastTarget));
 }
 
-inline Color Multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+inline Color Multiply(Color a, Color b) {
+  return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
 
 }  // namespace engine

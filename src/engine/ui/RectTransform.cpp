@@ -134,7 +134,9 @@ Affine2 RectTransform::ObjectToScreen(const GameObject& start) {
   return map;
 }
 
-std::vector<Vector2> RectTransform::ScreenCorners() { return Corners(GetRect(), LocalToScreen()); }
+std::vector<Vector2> RectTransform::ScreenCorners() {
+  return Corners(GetRect(), LocalToScreen());
+}
 
 bool RectTransform::ContainsScreenPoint(Vector2 screen) {
   return GetRect().Contains(Inverse(LocalToScreen()).Apply(screen));

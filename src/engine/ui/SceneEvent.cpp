@@ -5,7 +5,8 @@
 namespace engine {
 
 namespace {
-const std::function<void(Component&)>* FindMethod(const Component& component, const std::string& name) {
+const std::function<void(Component&)>* FindMethod(const Component& component,
+                                                  const std::string& name) {
   const ComponentType* type = component.Type();
   if (!type) return nullptr;
   auto it = type->methods.find(name);
@@ -28,7 +29,8 @@ void SceneEvent::Invoke() const {
   for (const auto& listener : listeners) listener();
 }
 
-void FieldTraits<MethodBinding>::Read(const nlohmann::json& v, MethodBinding& out, LoadContext& context) {
+void FieldTraits<MethodBinding>::Read(const nlohmann::json& v, MethodBinding& out,
+                                      LoadContext& context) {
   if (!v.is_object() || !v.contains("method") || !v["method"].is_string())
     throw FieldError("expected {\"ref\": path, \"method\": name}, got " + detail::JsonKind(v));
   out.method = v["method"].get<std::string>();
@@ -49,7 +51,8 @@ void FieldTraits<MethodBinding>::Read(const nlohmann::json& v, MethodBinding& ou
 
 void FieldTraits<MethodBinding>::Remap(MethodBinding& binding, const CloneMap& map) {
   if (Component* target = binding.target.get())
-    if (auto it = map.components.find(target); it != map.components.end()) binding.target = it->second;
+    if (auto it = map.components.find(target); it != map.components.end())
+      binding.target = it->second;
 }
 
 }  // namespace engine

@@ -59,7 +59,8 @@ Vector2 ScrollRect::ClampOffset() {
     float a = viewMin - min, c = viewMax - max;
     return std::clamp(0.0f, std::min(a, c), std::max(a, c));
   };
-  return {axis(view.x, view.Max().x, b.min.x, b.max.x), axis(view.y, view.Max().y, b.min.y, b.max.y)};
+  return {axis(view.x, view.Max().x, b.min.x, b.max.x),
+          axis(view.y, view.Max().y, b.min.y, b.max.y)};
 }
 
 Vector2 ScrollRect::NormalizedPosition() {
@@ -104,7 +105,9 @@ void ScrollRect::OnDrag(Vector2 screen) {
   MoveContent(ClampOffset());
 }
 
-void ScrollRect::OnEndDrag(Vector2) { dragging_ = false; }
+void ScrollRect::OnEndDrag(Vector2) {
+  dragging_ = false;
+}
 
 void ScrollRect::OnLateUpdate() {
   if (!content) return;

@@ -25,17 +25,26 @@ void Text::Draw(const engine::Rect& rect, const Affine2& toScreen, Color multipl
   std::shared_ptr<Font> face = GetEngine().Service<Fonts>().Get(font, pixels);
   if (!face) return;
   int column = static_cast<int>(alignment) % 3, row = static_cast<int>(alignment) / 3;
-  TextAlign align = column == 0 ? TextAlign::Left : column == 1 ? TextAlign::Center : TextAlign::Right;
-  TextBaseline baseline = row == 0 ? TextBaseline::Top : row == 1 ? TextBaseline::Middle : TextBaseline::Bottom;
-  Vector2 at{column == 0 ? rect.x : column == 1 ? rect.Center().x : rect.Max().x,
-             row == 0 ? rect.Max().y : row == 1 ? rect.Center().y : rect.y};
+  TextAlign align = column == 0   ? TextAlign::Left
+                    : column == 1 ? TextAlign::Center
+                                  : TextAlign::Right;
+  TextBaseline baseline = row == 0   ? TextBaseline::Top
+                          : row == 1 ? TextBaseline::Middle
+                                     : TextBaseline::Bottom;
+  Vector2 at{column == 0   ? rect.x
+             : column == 1 ? rect.Center().x
+                           : rect.Max().x,
+             row == 0   ? rect.Max().y
+             : row == 1 ? rect.Center().y
+                        : rect.y};
   DrawList glyphs;
   glyphs.SetTransform(toScreen);
-  face->Draw(glyphs, text, at, face->LineHeight() / scale, Multiply(Multiply(color, Tint()), multiply),
-             align, baseline);
+  face->Draw(glyphs, text, at, face->LineHeight() / scale,
+             Multiply(Multiply(color, Tint()), multiply), align, baseline);
   auto base = static_cast<uint32_t>(out.vertices.size());
   for (const DrawVertex& v : glyphs.Vertices())
-    out.vertices.push_back({{v.x, v.y}, {v.r / 255.0f, v.g / 255.0f, v.b / 255.0f, v.a / 255.0f}, {v.u, v.v}});
+    out.vertices.push_back(
+        {{v.x, v.y}, {v.r / 255.0f, v.g / 255.0f, v.b / 255.0f, v.a / 255.0f}, {v.u, v.v}});
   for (int index : glyphs.Indices()) out.indices.push_back(base + static_cast<uint32_t>(index));
   texture = &face->Atlas();
 }

@@ -11,9 +11,15 @@ namespace engine {
 class Text : public Graphic {
  public:
   enum class Anchor {
-    UpperLeft, UpperCenter, UpperRight,
-    MiddleLeft, MiddleCenter, MiddleRight,
-    LowerLeft, LowerCenter, LowerRight
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
   };
 
   std::string text;
@@ -38,9 +44,15 @@ template <>
 struct EnumNames<Text::Anchor> {
   using A = Text::Anchor;
   static constexpr std::array<std::pair<std::string_view, A>, 9> values{
-      {{"UpperLeft", A::UpperLeft}, {"UpperCenter", A::UpperCenter}, {"UpperRight", A::UpperRight},
-       {"MiddleLeft", A::MiddleLeft}, {"MiddleCenter", A::MiddleCenter}, {"MiddleRight", A::MiddleRight},
-       {"LowerLeft", A::LowerLeft}, {"LowerCenter", A::LowerCenter}, {"LowerRight", A::LowerRight}}};
+      {{"UpperLeft", A::UpperLeft},
+       {"UpperCenter", A::UpperCenter},
+       {"UpperRight", A::UpperRight},
+       {"MiddleLeft", A::MiddleLeft},
+       {"MiddleCenter", A::MiddleCenter},
+       {"MiddleRight", A::MiddleRight},
+       {"LowerLeft", A::LowerLeft},
+       {"LowerCenter", A::LowerCenter},
+       {"LowerRight", A::LowerRight}}};
 };
 
 }  // namespace engine

@@ -15,8 +15,8 @@ Affine2 LocalAffine(const Transform& transform) {
 }
 
 Affine2 Compose(const Affine2& o, const Affine2& i) {
-  return {o.a * i.a + o.b * i.c,        o.a * i.b + o.b * i.d,        o.c * i.a + o.d * i.c,
-          o.c * i.b + o.d * i.d,        o.a * i.tx + o.b * i.ty + o.tx, o.c * i.tx + o.d * i.ty + o.ty};
+  return {o.a * i.a + o.b * i.c, o.a * i.b + o.b * i.d,          o.c * i.a + o.d * i.c,
+          o.c * i.b + o.d * i.d, o.a * i.tx + o.b * i.ty + o.tx, o.c * i.tx + o.d * i.ty + o.ty};
 }
 
 Affine2 Inverse(const Affine2& m) {
@@ -37,7 +37,9 @@ std::vector<Vector2> Corners(const Rect& rect, const Affine2& map) {
 
 namespace {
 
-float Side(Vector2 a, Vector2 b, Vector2 p) { return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x); }
+float Side(Vector2 a, Vector2 b, Vector2 p) {
+  return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
+}
 
 Vertex Mix(const Vertex& p, const Vertex& q, float t) {
   return {Vector2::Lerp(p.position, q.position, t), Color::Lerp(p.color, q.color, t),
@@ -45,7 +47,8 @@ Vertex Mix(const Vertex& p, const Vertex& q, float t) {
 }
 
 // One step of polygon clipping: keeps the part on the left of a-b (or the right when keepRight).
-std::vector<Vertex> ClipEdge(const std::vector<Vertex>& polygon, Vector2 a, Vector2 b, bool keepRight) {
+std::vector<Vertex> ClipEdge(const std::vector<Vertex>& polygon, Vector2 a, Vector2 b,
+                             bool keepRight) {
   std::vector<Vertex> result;
   size_t n = polygon.size();
   for (size_t i = 0; i < n; ++i) {
@@ -63,7 +66,8 @@ void AddFan(const std::vector<Vertex>& polygon, UiMesh& out) {
   if (polygon.size() < 3) return;
   auto base = static_cast<uint32_t>(out.vertices.size());
   out.vertices.insert(out.vertices.end(), polygon.begin(), polygon.end());
-  for (uint32_t i = 1; i + 1 < polygon.size(); ++i) out.indices.insert(out.indices.end(), {base, base + i, base + i + 1});
+  for (uint32_t i = 1; i + 1 < polygon.size(); ++i)
+    out.indices.insert(out.indices.end(), {base, base + i, base + i + 1});
 }
 
 template <class Visit>

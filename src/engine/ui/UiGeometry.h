@@ -17,7 +17,9 @@ struct Rect {
   Vector2 Max() const { return {x + width, y + height}; }
   Vector2 Size() const { return {width, height}; }
   Vector2 Center() const { return {x + width / 2, y + height / 2}; }
-  bool Contains(Vector2 p) const { return p.x >= x && p.y >= y && p.x <= x + width && p.y <= y + height; }
+  bool Contains(Vector2 p) const {
+    return p.x >= x && p.y >= y && p.x <= x + width && p.y <= y + height;
+  }
   bool operator==(const Rect&) const = default;
 };
 

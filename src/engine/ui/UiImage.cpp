@@ -41,7 +41,8 @@ const Texture* UiImage::BuildMesh(const engine::Rect& rect, UiMesh& mesh) {
     const float vs[4] = {1, 1 - bv, bv, 0};
     for (int j = 0; j < 3; ++j)
       for (int i = 0; i < 3; ++i)
-        AddRect(mesh, {xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}, color, {us[i], vs[j]}, {us[i + 1], vs[j + 1]});
+        AddRect(mesh, {xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}, color, {us[i], vs[j]},
+                {us[i + 1], vs[j + 1]});
   } else {
     if (preserveAspect && w > 0 && h > 0 && rect.width > 0 && rect.height > 0) {
       float fit = std::min(rect.width / w, rect.height / h);

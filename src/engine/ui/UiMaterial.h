@@ -32,7 +32,8 @@ class UiMaterial {
     return it == ints_.end() ? fallback : it->second;
   }
   CompareFunction StencilComparison() const {
-    return static_cast<CompareFunction>(GetInt(kStencilComp, static_cast<int>(CompareFunction::Equal)));
+    return static_cast<CompareFunction>(
+        GetInt(kStencilComp, static_cast<int>(CompareFunction::Equal)));
   }
 
  private:

@@ -43,14 +43,17 @@ void UiSystem::AddCanvas(Canvas* canvas) {
     canvases_.push_back(canvas);
 }
 
-void UiSystem::RemoveCanvas(Canvas* canvas) { std::erase(canvases_, canvas); }
+void UiSystem::RemoveCanvas(Canvas* canvas) {
+  std::erase(canvases_, canvas);
+}
 
 std::vector<Canvas*> UiSystem::SortedRootCanvases() {
   std::vector<Canvas*> roots;
   for (Canvas* canvas : canvases_)
     if (canvas->IsActiveAndEnabled() && canvas->IsRootCanvas()) roots.push_back(canvas);
-  std::stable_sort(roots.begin(), roots.end(),
-                   [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) {
+    return a->sortingOrder < b->sortingOrder;
+  });
   for (Canvas* canvas : roots) canvas->Layout();
   return roots;
 }
@@ -168,15 +171,18 @@ void UiSystem::HandlePointer() {
     pressPosition_ = at;
     pressHandler_ = HandlerAbove<PointerHandler>(hit);
     dragHandler_ = HandlerAbove<DragHandler>(hit);
-    if (auto* handler = dynamic_cast<PointerHandler*>(pressHandler_.get())) handler->OnPointerDown(at);
+    if (auto* handler = dynamic_cast<PointerHandler*>(pressHandler_.get()))
+      handler->OnPointerDown(at);
   }
   if (!tracking_) return;
   if (!dragging_ && dragHandler_ && Vector2::Distance(at, pressPosition_) >= kDragThreshold) {
     dragging_ = true;
-    if (auto* handler = dynamic_cast<DragHandler*>(dragHandler_.get())) handler->OnBeginDrag(pressPosition_);
+    if (auto* handler = dynamic_cast<DragHandler*>(dragHandler_.get()))
+      handler->OnBeginDrag(pressPosition_);
     // Dragging a list does not click the cell it started on.
     if (pressHandler_ != dragHandler_) {
-      if (auto* handler = dynamic_cast<PointerHandler*>(pressHandler_.get())) handler->OnPointerUp(at);
+      if (auto* handler = dynamic_cast<PointerHandler*>(pressHandler_.get()))
+        handler->OnPointerUp(at);
       pressHandler_ = nullptr;
     }
   }
@@ -189,7 +195,8 @@ void UiSystem::HandlePointer() {
     if (auto* handler = dynamic_cast<PointerHandler*>(pressHandler_.get())) {
       handler->OnPointerUp(at);
       std::vector<Graphic*> hits = RaycastAll(at);
-      Ref<Component> releasedOn = HandlerAbove<PointerHandler>(hits.empty() ? nullptr : hits.front());
+      Ref<Component> releasedOn =
+          HandlerAbove<PointerHandler>(hits.empty() ? nullptr : hits.front());
       if (releasedOn == pressHandler_ && pressHandler_) handler->OnPointerClick(at);
     }
     pressHandler_ = nullptr;

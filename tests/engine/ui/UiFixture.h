@@ -26,8 +26,10 @@ struct UiScene {
   }
 
   engine::RectTransform* Add(const char* name, engine::GameObject* parent, engine::Vector2 size,
-                             engine::Vector2 anchored = {}, engine::Vector2 anchorMin = {0.5f, 0.5f},
-                             engine::Vector2 anchorMax = {0.5f, 0.5f}, engine::Vector2 pivot = {0.5f, 0.5f}) {
+                             engine::Vector2 anchored = {},
+                             engine::Vector2 anchorMin = {0.5f, 0.5f},
+                             engine::Vector2 anchorMax = {0.5f, 0.5f},
+                             engine::Vector2 pivot = {0.5f, 0.5f}) {
     engine::GameObject* object = engine.CreateGameObject(name, parent ? parent : &canvas->Owner());
     auto* rect = object->AddComponent<engine::RectTransform>();
     rect->SetAnchorMin(anchorMin);
@@ -44,9 +46,15 @@ struct UiScene {
   }
 
   engine::Input& GetInput() { return engine.Service<engine::Input>(); }
-  void Press(engine::Vector2 at) { GetInput().InjectPointer(engine::InputEvent::Kind::PointerDown, at); }
-  void Move(engine::Vector2 at) { GetInput().InjectPointer(engine::InputEvent::Kind::PointerMove, at); }
-  void Release(engine::Vector2 at) { GetInput().InjectPointer(engine::InputEvent::Kind::PointerUp, at); }
+  void Press(engine::Vector2 at) {
+    GetInput().InjectPointer(engine::InputEvent::Kind::PointerDown, at);
+  }
+  void Move(engine::Vector2 at) {
+    GetInput().InjectPointer(engine::InputEvent::Kind::PointerMove, at);
+  }
+  void Release(engine::Vector2 at) {
+    GetInput().InjectPointer(engine::InputEvent::Kind::PointerUp, at);
+  }
   // A press and release a frame apart.
   void Tap(engine::Vector2 at) {
     Press(at);

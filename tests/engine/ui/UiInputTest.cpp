@@ -37,9 +37,15 @@ struct ButtonClicks : ::testing::Test, test::TemplateFixture {
     probe = menu->GetComponent<UiClickProbe>();
     play = menu->GetTransform().Find("Buttons/Play")->Owner().GetComponent<engine::Button>();
   }
-  void Press(Vector2 at) { engine->Service<engine::Input>().InjectPointer(engine::InputEvent::Kind::PointerDown, at); }
-  void Release(Vector2 at) { engine->Service<engine::Input>().InjectPointer(engine::InputEvent::Kind::PointerUp, at); }
-  void Move(Vector2 at) { engine->Service<engine::Input>().InjectPointer(engine::InputEvent::Kind::PointerMove, at); }
+  void Press(Vector2 at) {
+    engine->Service<engine::Input>().InjectPointer(engine::InputEvent::Kind::PointerDown, at);
+  }
+  void Release(Vector2 at) {
+    engine->Service<engine::Input>().InjectPointer(engine::InputEvent::Kind::PointerUp, at);
+  }
+  void Move(Vector2 at) {
+    engine->Service<engine::Input>().InjectPointer(engine::InputEvent::Kind::PointerMove, at);
+  }
   bool Taken() { return engine->Service<engine::UiSystem>().PressTakenByUi(); }
 };
 
@@ -92,7 +98,8 @@ TEST_F(ButtonClicks, CodeListenersRunAfterTheBindings) {
 TEST_F(ButtonClicks, ACloneCallsItsOwnCopyOfTheBoundComponent) {
   engine::GameObject* copy = engine::Instantiate(probe->Owner());
   auto* copyProbe = copy->GetComponent<UiClickProbe>();
-  auto* copyPlay = copy->GetTransform().Find("Buttons/Play")->Owner().GetComponent<engine::Button>();
+  auto* copyPlay =
+      copy->GetTransform().Find("Buttons/Play")->Owner().GetComponent<engine::Button>();
   copyPlay->onClick.Invoke();
   EXPECT_EQ(copyProbe->clicks, 1);
   EXPECT_EQ(probe->clicks, 0);
@@ -101,8 +108,8 @@ TEST_F(ButtonClicks, ACloneCallsItsOwnCopyOfTheBoundComponent) {
 TEST(ButtonBinding, AnUnknownMethodIsALoadErrorNamingIt) {
   test::TemplateFixture fixture;
   EXPECT_FALSE(fixture.Load("Ui/UnknownMethod"));
-  EXPECT_THAT(fixture.Errors(), ::testing::Contains(::testing::HasSubstr(
-                                    "has no method \"OnPlayButonClick\"")));
+  EXPECT_THAT(fixture.Errors(),
+              ::testing::Contains(::testing::HasSubstr("has no method \"OnPlayButonClick\"")));
 }
 
 struct UiRaycasts : ::testing::Test {

@@ -77,8 +77,8 @@ struct ScaleCase {
 
 TEST(CanvasScaler, MatchesWidthHeightOrBetweenInLogSpace) {
   const ScaleCase cases[] = {
-      {{540, 960}, 0, 0.5f},   {{540, 960}, 1, 0.5f},   {{1080, 2400}, 0, 1},
-      {{1080, 2400}, 1, 1.25f}, {{2160, 960}, 0.5f, 1},  {{720, 1600}, 0, 0.6666667f},
+      {{540, 960}, 0, 0.5f},    {{540, 960}, 1, 0.5f},  {{1080, 2400}, 0, 1},
+      {{1080, 2400}, 1, 1.25f}, {{2160, 960}, 0.5f, 1}, {{720, 1600}, 0, 0.6666667f},
   };
   engine::CanvasScaler scaler;
   for (const ScaleCase& c : cases) {
