@@ -2,6 +2,11 @@
 
 #include "engine/core/Component.h"
 #include "engine/resources/ComponentRegistry.h"
+#include "game/Callback.h"
+
+namespace engine {
+class RectTransform;
+}
 
 // The one facade through which game code reaches the outside services.
 class Bridge : public engine::Component {
@@ -9,7 +14,14 @@ class Bridge : public engine::Component {
   static Bridge* Instance();
 
   void ShowInterstitialAd(bool force);
+  // OnCompleted runs once, on the main thread, only when the reward is earned.
+  virtual void ShowRewardedAd(Callback<> OnCompleted);
   void SendEventLoadLevel(int level);
+  void SendEventShowHint(int level);
+  void SendEventShowHelp(int level);
+  void PrivacyPolicy();
+  void ShowCrossAds(engine::RectTransform* container, float scale, float delayShow);
+  void HideCrossAds(engine::RectTransform* container);
 
  protected:
   void OnCreate() override;

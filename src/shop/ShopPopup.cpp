@@ -1,8 +1,31 @@
 #include "shop/ShopPopup.h"
 
+#include "engine/core/GameObject.h"
+#include "ui/UIController.h"
+
 namespace {
 engine::ComponentRegistration<ShopPopup> registration("ShopPopup");
 }  // namespace
 
-// The catalogue has no items yet, so nothing is locked.
+void ShopPopup::Describe(engine::FieldList<ShopPopup>& f) {
+  f.Field("container", &ShopPopup::container);
+}
+
+// The catalogue has no items yet, so nothing is locked, built, shown or reset.
 std::vector<ItemInShop*> ShopPopup::GetItemsNotUnlocked() { return {}; }
+void ShopPopup::InstantiateItems() {}
+void ShopPopup::OnBtnLineClick() {}
+void ShopPopup::FirtSetUp() {}
+
+void ShopPopup::OnOpen() {
+  engine::Ref<ShopPopup> self = this;
+  auto open = [self] {
+    if (!self) return;
+    self->Owner().SetActive(true);
+    if (self->container) self->container->SetLocalPosition({});
+  };
+  if (UIController* ui = UIController::instance.get())
+    ui->StartFadeScreen(open);
+  else
+    open();
+}

@@ -3,13 +3,23 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Transform.h"
 #include "engine/resources/ComponentRegistry.h"
 
 class ItemInShop;
 
-// The cosmetics shop.
+// The cosmetics shop. Only its opening exists yet; the catalogue is not built.
 class ShopPopup : public engine::Component {
  public:
+  engine::Ref<engine::Transform> container;
+
   // The shop's items whose stored status is locked, in catalogue order.
   static std::vector<ItemInShop*> GetItemsNotUnlocked();
+
+  void InstantiateItems();
+  void OnBtnLineClick();
+  void FirtSetUp();
+  void OnOpen();
+
+  static void Describe(engine::FieldList<ShopPopup>& f);
 };

@@ -10,7 +10,7 @@ void SkeletonComponent::SetSkeletonData(std::shared_ptr<SkeletonData> data) {
   Initialize();
 }
 
-void SkeletonComponent::OnCreate() {
+void SkeletonComponent::CreateSkeleton() {
   // Data given in code before the object went live is already set up.
   if (skeletonData.get() != &skeleton_.Data()) Initialize();
 }
@@ -20,7 +20,7 @@ void SkeletonComponent::Initialize() {
       skeletonData ? std::shared_ptr<const SkeletonData>(skeletonData) : SkeletonData::Empty();
   skeleton_ = Skeleton(data);
   state_.SetData(data);
-  skeleton_.SetColor(color);
+  skeleton_.SetColor(InitialColor());
   if (!initialSkinName.empty() && skeleton_.SetSkin(initialSkinName))
     skeleton_.SetSlotsToSetupPose();
   if (!startingAnimation.empty()) state_.SetAnimation(0, startingAnimation, loop);
@@ -50,17 +50,17 @@ void SkeletonComponent::ApplyState() {
   skeleton_.UpdateWorldTransform();
 }
 
-void SkeletonComponent::OnUpdate() {
-  const Time& time = GetEngine().GetTime();
+void SkeletonComponent::UpdateOnFrame() {
+  const Time& time = Host().GetEngine().GetTime();
   Update(unscaledTime ? time.UnscaledDeltaTime() : time.DeltaTime());
 }
 
 void SkeletonComponent::CollectDrawables(SkeletonDrawList& out) const {
-  const Transform& transform = GetTransform();
+  const Transform& transform = Host().GetTransform();
   Vector3 scale = transform.LossyScale();
   float unit = UnitScale();
-  Affine2 toTarget = Affine2::FromTRS(transform.Position().XY(), transform.Rotation(),
-                                      {scale.x * unit, scale.y * unit});
+  Affine2 toTarget = AffineFromTRS(transform.Position().XY(), transform.Rotation(),
+                                   {scale.x * unit, scale.y * unit});
   AppendDrawables(skeleton_, toTarget, out);
 }
 

@@ -16,15 +16,18 @@ namespace engine {
 
 // What SkeletonAnimation (in the world) and SkeletonGraphic (on a UI canvas)
 // share: a skeleton, its animation state, and a per-frame update on game time.
-class SkeletonComponent : public Component {
+// Each of the two is a component of its own kind (a renderable, a UI graphic)
+// and hands its creation and per-frame steps to this part.
+class SkeletonComponent {
  public:
+  virtual ~SkeletonComponent() = default;
+
   // Editor-set.
   std::shared_ptr<SkeletonData> skeletonData;  // asset name, e.g. "Skeletons/Avatar"
   std::string initialSkinName;
   std::string startingAnimation;  // played on track 0 when the component starts
   bool loop = false;              // loop flag for startingAnimation and SetAnimationName
   float timeScale = 1;
-  Color color;                // initial skeleton colour
   bool unscaledTime = false;  // advance on real time instead of game time
 
   // Rebuilds skeleton and state from new data and the fields above.
@@ -63,11 +66,15 @@ class SkeletonComponent : public Component {
     f.Field("unscaledTime", static_cast<bool T::*>(&T::unscaledTime));
   }
 
+  // The component this part belongs to.
+  virtual const Component& Host() const = 0;
+  // The skeleton's colour when it is built.
+  virtual Color InitialColor() const = 0;
   // Skeleton units per unit of the object's space.
   virtual float UnitScale() const { return 1; }
 
-  void OnCreate() override;
-  void OnUpdate() override;
+  void CreateSkeleton();
+  void UpdateOnFrame();
 
  private:
   void Initialize();

@@ -6,7 +6,7 @@
 
 namespace engine {
 
-Affine2 Affine2::FromTRS(Vector2 position, float degrees, Vector2 scale) {
+Affine2 AffineFromTRS(Vector2 position, float degrees, Vector2 scale) {
   float r = degrees * kDeg2Rad;
   float cs = std::cos(r), sn = std::sin(r);
   return {cs * scale.x, -sn * scale.y, sn * scale.x, cs * scale.y, position.x, position.y};

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/render/DrawList.h"
 
 namespace engine {
 
@@ -35,13 +36,9 @@ struct SkeletonDrawList {
   }
 };
 
-// Maps skeleton space to the space drawables are wanted in (world or canvas).
-struct Affine2 {
-  float a = 1, b = 0, c = 0, d = 1, x = 0, y = 0;
-
-  static Affine2 FromTRS(Vector2 position, float degrees, Vector2 scale);
-  Vector2 Apply(Vector2 p) const { return {a * p.x + b * p.y + x, c * p.x + d * p.y + y}; }
-};
+// Maps skeleton space to the space drawables are wanted in (world or canvas):
+// scale, then rotation (degrees), then offset.
+Affine2 AffineFromTRS(Vector2 position, float degrees, Vector2 scale);
 
 // Appends the skeleton's visible attachments (fully transparent ones are skipped).
 void AppendDrawables(const Skeleton& skeleton, const Affine2& toTarget, SkeletonDrawList& out);

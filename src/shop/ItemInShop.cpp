@@ -1,0 +1,5 @@
+#include "shop/ItemInShop.h"
+
+namespace {
+engine::ComponentRegistration<ItemInShop> registration("ItemInShop");
+}  // namespace

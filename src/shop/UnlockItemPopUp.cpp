@@ -1,0 +1,5 @@
+#include "shop/UnlockItemPopUp.h"
+
+namespace {
+engine::ComponentRegistration<UnlockItemPopUp> registration("UnlockItemPopUp");
+}  // namespace
