@@ -16,6 +16,8 @@ const char* const kUsage =
     "  --data-dir DIR    keep saved progress and caches in DIR\n"
     "  --screenshot FILE with --headless: write the last frame to FILE as PNG\n"
     "  --size WxH        screen size in pixels (default 540x960)\n"
+    "  --click X,Y@N     with --headless: tap pixel X,Y (from the top-left) at frame N;\n"
+    "                    may be given several times\n"
     "  --audio-out FILE  write everything the game plays to a 16-bit stereo WAV\n"
     "  --help            show this help\n"
     "  --version         show the version\n";
@@ -34,6 +36,20 @@ static bool ParseSize(const std::string& text, int& width, int& height) {
   if (w < 1 || h < 1 || w > kMaxSide || h > kMaxSide) return false;
   width = static_cast<int>(w);
   height = static_cast<int>(h);
+  return true;
+}
+
+static bool ParseClick(const std::string& text, Click& click) {
+  size_t comma = text.find(','), at = text.find('@');
+  long x = 0, y = 0, frame = 0;
+  if (comma == std::string::npos || at == std::string::npos || at < comma ||
+      !ParseCount(text.substr(0, comma), x) ||
+      !ParseCount(text.substr(comma + 1, at - comma - 1), y) ||
+      !ParseCount(text.substr(at + 1), frame))
+    return false;
+  constexpr long kMaxSide = 8192;
+  if (x > kMaxSide || y > kMaxSide) return false;
+  click = {static_cast<int>(x), static_cast<int>(y), frame};
   return true;
 }
 
@@ -74,6 +90,15 @@ std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args, 
         error = "--size needs WIDTHxHEIGHT from 1 to 8192 pixels, got \"" + *size + "\"";
         return std::nullopt;
       }
+    } else if (arg == "--click") {
+      const std::string* tap = value("a tap X,Y@FRAME");
+      if (!tap) return std::nullopt;
+      Click click;
+      if (!ParseClick(*tap, click)) {
+        error = "--click needs X,Y@FRAME in whole pixels and frames, got \"" + *tap + "\"";
+        return std::nullopt;
+      }
+      options.clicks.push_back(click);
     } else if (arg == "--audio-out") {
       const std::string* file = value("a file name");
       if (!file) return std::nullopt;
@@ -90,6 +115,10 @@ std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args, 
       error = "unknown option \"" + arg + "\"";
       return std::nullopt;
     }
+  }
+  if (!options.clicks.empty() && !options.headless) {
+    error = "--click needs --headless";
+    return std::nullopt;
   }
   if (!options.screenshot.empty() && !options.headless) {
     error = "--screenshot needs --headless";

@@ -7,6 +7,12 @@
 
 namespace app {
 
+// A tap of a headless run: pressed at the start of a frame, released one frame later.
+struct Click {
+  int x = 0, y = 0;  // screen pixels from the top-left corner, as in a screenshot
+  long frame = 0;
+};
+
 // What the command line asked for.
 struct AppOptions {
   bool headless = false;
@@ -14,6 +20,7 @@ struct AppOptions {
   std::filesystem::path dataDir;
   std::filesystem::path screenshot;  // headless: the last frame goes into this PNG file
   int width = 540, height = 960;     // window size, or pixels of a headless screen
+  std::vector<Click> clicks;       // headless: taps at given frames
   std::filesystem::path audioOut;  // mix of everything played, as a WAV file
   bool help = false;
   bool version = false;

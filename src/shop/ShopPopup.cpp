@@ -8,7 +8,7 @@ engine::ComponentRegistration<ShopPopup> registration("ShopPopup");
 }  // namespace
 
 void ShopPopup::Describe(engine::FieldList<ShopPopup>& f) {
-  f.Field("container", &ShopPopup::container);
+  f.Field("container", &ShopPopup::container).Method("OnClose", &ShopPopup::OnClose);
 }
 
 // The catalogue has no items yet, so nothing is locked, built, shown or reset.
@@ -28,4 +28,15 @@ void ShopPopup::OnOpen() {
     ui->StartFadeScreen(open);
   else
     open();
+}
+
+void ShopPopup::OnClose() {
+  engine::Ref<ShopPopup> self = this;
+  auto close = [self] {
+    if (self) self->Owner().SetActive(false);
+  };
+  if (UIController* ui = UIController::instance.get())
+    ui->StartFadeScreen(close);
+  else
+    close();
 }

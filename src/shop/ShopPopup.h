@@ -8,7 +8,8 @@
 
 class ItemInShop;
 
-// The cosmetics shop. Only its opening exists yet; the catalogue is not built.
+// The cosmetics shop. Only its opening and closing exist yet; the catalogue is
+// not built.
 class ShopPopup : public engine::Component {
  public:
   engine::Ref<engine::Transform> container;
@@ -20,6 +21,7 @@ class ShopPopup : public engine::Component {
   void OnBtnLineClick();
   void FirtSetUp();
   void OnOpen();
+  void OnClose();
 
   static void Describe(engine::FieldList<ShopPopup>& f);
 };
