@@ -20,8 +20,8 @@ struct AppOptions {
   std::filesystem::path dataDir;
   std::filesystem::path screenshot;  // headless: the last frame goes into this PNG file
   int width = 540, height = 960;     // window size, or pixels of a headless screen
-  std::vector<Click> clicks;       // headless: taps at given frames
-  std::filesystem::path audioOut;  // mix of everything played, as a WAV file
+  std::vector<Click> clicks;         // headless: taps at given frames
+  std::filesystem::path audioOut;    // mix of everything played, as a WAV file
   bool help = false;
   bool version = false;
   // Support command ("prefs ...") and its words, when one was given.

@@ -10,7 +10,9 @@ namespace {
 engine::ComponentRegistration<Bridge> registration("Bridge");
 }  // namespace
 
-Bridge* Bridge::Instance() { return instance.get(); }
+Bridge* Bridge::Instance() {
+  return instance.get();
+}
 
 void Bridge::OnCreate() {
   if (!instance) instance = this;

@@ -12,7 +12,9 @@ void ShopPopup::Describe(engine::FieldList<ShopPopup>& f) {
 }
 
 // The catalogue has no items yet, so nothing is locked, built, shown or reset.
-std::vector<ItemInShop*> ShopPopup::GetItemsNotUnlocked() { return {}; }
+std::vector<ItemInShop*> ShopPopup::GetItemsNotUnlocked() {
+  return {};
+}
 void ShopPopup::InstantiateItems() {}
 void ShopPopup::OnBtnLineClick() {}
 void ShopPopup::FirtSetUp() {}

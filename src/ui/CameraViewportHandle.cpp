@@ -18,7 +18,8 @@ void CameraViewportHandle::Describe(engine::FieldList<CameraViewportHandle>& f) 
 void CameraViewportHandle::OnCreate() {
   instance = this;
   const engine::Engine& engine = GetEngine();
-  scaleheight = static_cast<float>(engine.ScreenWidth()) / static_cast<float>(engine.ScreenHeight()) * 2;
+  scaleheight =
+      static_cast<float>(engine.ScreenWidth()) / static_cast<float>(engine.ScreenHeight()) * 2;
   // Narrower screens see as much width as a 1 : 2 screen; wider ones keep the scene's size.
   if (scaleheight < 1 && mainCamera)
     mainCamera->SetOrthographicSize(mainCamera->OrthographicSize() / scaleheight);

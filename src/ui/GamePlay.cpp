@@ -112,10 +112,13 @@ void GamePlay::OnClickWatchHelpVideo() {
   WatchVideo([self] {
     GameController& game = *GameController::instance;
     if (game.currentLevel) game.currentLevel->DestroyAllTrap();
-    TaskUtil::Delay(self.get(), [] {
-      if (UIController* ui = UIController::instance.get(); ui && ui->helpObj)
-        ui->helpObj->SetActive(false);
-    }, 0.2f);
+    TaskUtil::Delay(
+        self.get(),
+        [] {
+          if (UIController* ui = UIController::instance.get(); ui && ui->helpObj)
+            ui->helpObj->SetActive(false);
+        },
+        0.2f);
     self->watchedVideo = true;
     PlayHintSound();
     if (Bridge* bridge = Bridge::Instance()) bridge->SendEventShowHelp(game.currentLevelID);

@@ -15,16 +15,23 @@ void PlayOnTrack0(engine::SkeletonGraphic& logo, const std::string& animation, b
 }  // namespace
 
 void Home::Describe(engine::FieldList<Home>& f) {
-  f.Field("logo", &Home::logo).Field("animBegin", &Home::animBegin).Field("animIdle", &Home::animIdle);
+  f.Field("logo", &Home::logo)
+      .Field("animBegin", &Home::animBegin)
+      .Field("animIdle", &Home::animIdle);
 }
 
-void Home::OnShow() { PlayLogoAnim(); }
+void Home::OnShow() {
+  PlayLogoAnim();
+}
 
 void Home::PlayLogoAnim() {
   if (!logo) return;
   PlayOnTrack0(*logo, animBegin, false);
   engine::Ref<engine::SkeletonGraphic> target = logo;
-  TaskUtil::Delay(this, [this, target] {
-    if (target) PlayOnTrack0(*target, animIdle, true);
-  }, kBeginLength);
+  TaskUtil::Delay(
+      this,
+      [this, target] {
+        if (target) PlayOnTrack0(*target, animIdle, true);
+      },
+      kBeginLength);
 }

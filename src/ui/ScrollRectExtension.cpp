@@ -8,16 +8,18 @@
 namespace {
 // How far one normalised unit scrolls; nothing when the content is no larger
 // than the view on that axis, where there is nowhere to scroll.
-float ScrollRange(float content, float view) { return content - view; }
+float ScrollRange(float content, float view) {
+  return content - view;
+}
 }  // namespace
 
 engine::Vector3 ScrollRectExtension::GetWidgetWorldPoint(engine::RectTransform& target) {
   engine::Rect rect = target.GetRect();
   engine::Vector2 pivot = target.Pivot();
   engine::Transform& transform = target.GetTransform();
-  engine::Vector3 centre = transform.LocalPosition() +
-                           engine::Vector3{(0.5f - pivot.x) * rect.width,
-                                           (0.5f - pivot.y) * rect.height, 0};
+  engine::Vector3 centre =
+      transform.LocalPosition() +
+      engine::Vector3{(0.5f - pivot.x) * rect.width, (0.5f - pivot.y) * rect.height, 0};
   engine::Transform* parent = transform.Parent();
   return parent ? parent->TransformPoint(centre) : centre;
 }

@@ -32,7 +32,9 @@ void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
   if (object) object->SetActive(shown);
 }
 
-SoundManager* Sound() { return SoundManager::instance.get(); }
+SoundManager* Sound() {
+  return SoundManager::instance.get();
+}
 
 void PlayClip(SoundManager::Clip SoundManager::*clip) {
   if (SoundManager* sound = Sound()) sound->PlayAudioClip(sound->*clip);
@@ -142,7 +144,9 @@ void UIController::BackToMain() {
   if (crossAds) crossAds->ShowCrossAds();
 }
 
-void UIController::HideMainMenu() { SetShown(menuObj, false); }
+void UIController::HideMainMenu() {
+  SetShown(menuObj, false);
+}
 
 void UIController::StartFadeScreen(Callback<> callback) {
   if (!fadeScreen) {  // no cover: the change happens at once
@@ -162,11 +166,9 @@ void UIController::StartFadeScreen(Callback<> callback) {
 void UIController::EndFadeScreen() {
   if (!fadeScreen) return;
   engine::Ref<engine::UiImage> cover = fadeScreen;
-  FadeAlpha(*fadeScreen, 0, kFadeScreenTime)
-      .SetEase(engine::Ease::OutBack)
-      .OnComplete([cover] {
-        if (cover) cover->Owner().SetActive(false);
-      });
+  FadeAlpha(*fadeScreen, 0, kFadeScreenTime).SetEase(engine::Ease::OutBack).OnComplete([cover] {
+    if (cover) cover->Owner().SetActive(false);
+  });
 }
 
 void UIController::OnPlayButtonClick() {
@@ -262,15 +264,20 @@ void UIController::OnSettingButtonClick() {
   }
 }
 
-void UIController::ZoomInSetting() { ZoomSetting(false, "In"); }
-void UIController::ZoomOutSetting() { ZoomSetting(true, "Out"); }
+void UIController::ZoomInSetting() {
+  ZoomSetting(false, "In");
+}
+void UIController::ZoomOutSetting() {
+  ZoomSetting(true, "Out");
+}
 
 void UIController::ZoomSetting(bool showing, const char* animationId) {
   settingGroupShowing = showing;
   isPlaySettingAnim = true;
   for (const auto& button : listSettingButton)
     if (button) engine::TweenAnimation::RestartById(button->Owner(), animationId);
-  TaskUtil::Delay(this, [this] { isPlaySettingAnim = false; }, kSettingAnimTime);
+  TaskUtil::Delay(
+      this, [this] { isPlaySettingAnim = false; }, kSettingAnimTime);
 }
 
 void UIController::ResetZoomSetting() {

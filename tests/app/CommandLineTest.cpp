@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/AppOptions.h"
 #include "engine/render/Image.h"
 #include "support/TestEngine.h"
 
@@ -76,12 +77,27 @@ TEST(CommandLine, PrefsGetAndSetEachType) {
 
   EXPECT_EQ(Ferrowick("prefs get Missing" + data).status, 2);
   EXPECT_EQ(Ferrowick("prefs set CurrentLevelKey twelve" + data).status, 2);
-  EXPECT_EQ(Ferrowick("prefs get CurrentLevelKey" + data).out, "12\n");  // the bad write changed nothing
+  EXPECT_EQ(Ferrowick("prefs get CurrentLevelKey" + data).out,
+            "12\n");  // the bad write changed nothing
+}
+
+TEST(CommandLine, ClicksAreReadInScreenshotPixelsAtTheirFrames) {
+  std::string error;
+  auto options =
+      app::ParseAppOptions({"--headless", "--click", "65,895@60", "--click", "0,0@0"}, error);
+  ASSERT_TRUE(options) << error;
+  ASSERT_EQ(options->clicks.size(), 2u);
+  EXPECT_EQ(options->clicks[0].x, 65);
+  EXPECT_EQ(options->clicks[0].y, 895);
+  EXPECT_EQ(options->clicks[0].frame, 60);
+  EXPECT_EQ(options->clicks[1].frame, 0);
 }
 
 TEST(CommandLine, BadOptionsAreRefused) {
-  for (const char* args : {"--frames", "--frames x", "--nonsense", "--data-dir", "--size 0x10",
-                           "--size 10", "--screenshot shot.png"})
+  for (const char* args :
+       {"--frames", "--frames x", "--nonsense", "--data-dir", "--size 0x10", "--size 10",
+        "--screenshot shot.png", "--click 1,2@3", "--headless --click 1,2",
+        "--headless --click 1@2", "--headless --click x,2@3", "--headless --click 1,2@-3"})
     EXPECT_EQ(Ferrowick(args).status, 2) << args;
   EXPECT_EQ(Ferrowick("--version").status, 0);
   EXPECT_NE(Ferrowick("--help").out.find("--headless"), std::string::npos);

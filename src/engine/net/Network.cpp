@@ -10,7 +10,7 @@ namespace engine {
 
 namespace {
 
-constexpr unsigned long kRouteUp = 0x1;                // RTF_UP
+constexpr unsigned long kRouteUp = 0x1;      // RTF_UP
 constexpr unsigned long kInterfaceUp = 0x1;  // IFF_UP
 
 // A hexadecimal field, with or without "0x"; 0 when it is not one.
@@ -33,8 +33,7 @@ std::vector<std::string> DefaultRouteInterfaces(const std::filesystem::path& roo
     std::string iface, destination, gateway, flags, refCnt, use, metric, mask;
     if (!(fields >> iface >> destination >> gateway >> flags >> refCnt >> use >> metric >> mask))
       continue;
-    if (destination == "00000000" && mask == "00000000" &&
-        (Hex(flags) & kRouteUp))
+    if (destination == "00000000" && mask == "00000000" && (Hex(flags) & kRouteUp))
       found.push_back(iface);
   }
   // Destination PrefixLength Source SourcePrefix NextHop Metric RefCnt Use Flags Iface

@@ -6,7 +6,11 @@ namespace engine {
 
 class Engine;
 
-enum class NetworkReachability { NotReachable, ReachableViaCarrierDataNetwork, ReachableViaLocalAreaNetwork };
+enum class NetworkReachability {
+  NotReachable,
+  ReachableViaCarrierDataNetwork,
+  ReachableViaLocalAreaNetwork
+};
 
 // Whether the device could reach the network, from the kernel's routing table:
 // reachable when a default route (IPv4 or IPv6) leaves through an interface

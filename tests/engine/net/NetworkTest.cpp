@@ -30,20 +30,38 @@ struct Case {
 };
 
 TEST(NetworkTest, ReachableOnlyThroughADefaultRouteOverARunningInterface) {
-  std::string v4Default = std::string(kHeader) + "eth0\t00000000\t010200C0\t0003\t0\t0\t0\t00000000\t0\t0\t0\n";
-  std::string v4Local = std::string(kHeader) + "eth0\t000200C0\t00000000\t0001\t0\t0\t0\t00FFFFFF\t0\t0\t0\n";
-  std::string v4Carrier = std::string(kHeader) + "wwan0\t00000000\t010200C0\t0003\t0\t0\t0\t00000000\t0\t0\t0\n";
+  std::string v4Default =
+      std::string(kHeader) + "eth0\t00000000\t010200C0\t0003\t0\t0\t0\t00000000\t0\t0\t0\n";
+  std::string v4Local =
+      std::string(kHeader) + "eth0\t000200C0\t00000000\t0001\t0\t0\t0\t00FFFFFF\t0\t0\t0\n";
+  std::string v4Carrier =
+      std::string(kHeader) + "wwan0\t00000000\t010200C0\t0003\t0\t0\t0\t00000000\t0\t0\t0\n";
   const Interface up{"eth0", "0x1003", "up"};
   const Case cases[] = {
-      {"default route, link up", v4Default, "", {up}, NetworkReachability::ReachableViaLocalAreaNetwork},
+      {"default route, link up",
+       v4Default,
+       "",
+       {up},
+       NetworkReachability::ReachableViaLocalAreaNetwork},
       {"link down", v4Default, "", {{"eth0", "0x1003", "down"}}, NetworkReachability::NotReachable},
-      {"switched off", v4Default, "", {{"eth0", "0x1002", "up"}}, NetworkReachability::NotReachable},
+      {"switched off",
+       v4Default,
+       "",
+       {{"eth0", "0x1002", "up"}},
+       NetworkReachability::NotReachable},
       {"only the local subnet", v4Local, "", {up}, NetworkReachability::NotReachable},
-      {"mobile data", v4Carrier, "", {{"wwan0", "0x1003", "unknown"}},
+      {"mobile data",
+       v4Carrier,
+       "",
+       {{"wwan0", "0x1003", "unknown"}},
        NetworkReachability::ReachableViaCarrierDataNetwork},
       {"IPv6 only", kHeader, kV6Default, {up}, NetworkReachability::ReachableViaLocalAreaNetwork},
       {"no routing table at all", "", "", {}, NetworkReachability::NotReachable},
-      {"garbage", "Iface\nnot a route at all\n\x01\x02", "zz", {up}, NetworkReachability::NotReachable},
+      {"garbage",
+       "Iface\nnot a route at all\n\x01\x02",
+       "zz",
+       {up},
+       NetworkReachability::NotReachable},
   };
   test::TestEngine engine;
   for (const Case& c : cases) {
@@ -57,7 +75,8 @@ TEST(NetworkTest, ReachableOnlyThroughADefaultRouteOverARunningInterface) {
     if (!c.ipv6Route.empty()) write("proc/net/ipv6_route", c.ipv6Route);
     for (const Interface& i : c.interfaces) {
       write(std::filesystem::path("sys/class/net") / i.name / "flags", std::string(i.flags) + "\n");
-      write(std::filesystem::path("sys/class/net") / i.name / "operstate", std::string(i.state) + "\n");
+      write(std::filesystem::path("sys/class/net") / i.name / "operstate",
+            std::string(i.state) + "\n");
     }
     engine::Network& network = engine->Service<engine::Network>();
     network.SetSystemRoot(root.Path());
