@@ -1,5 +1,6 @@
 #include "engine/skeleton/AttachmentShapes.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine::shapes {
@@ -118,15 +119,43 @@ bool Polygon(Attachment& out, const std::vector<Vector2>& points) {
   return true;
 }
 
+// A pie slice around center from one angle to another (radians, the short way).
+void AppendArc(Attachment& out, Vector2 center, float r, float from, float to) {
+  float sweep = std::remainder(to - from, 2 * kPi);
+  int segments = std::max(1, static_cast<int>(std::ceil(std::fabs(sweep) / (kPi / kCapSegments * 2))));
+  std::vector<Vector2> fan{center};
+  for (int k = 0; k <= segments; ++k) {
+    float t = from + sweep * static_cast<float>(k) / static_cast<float>(segments);
+    fan.push_back(center + Vector2{std::cos(t), std::sin(t)} * r);
+  }
+  AppendFan(out, fan);
+}
+
+// Segments as quads, round caps at the ends, and round joins only over the
+// outer side of each turn, so smooth curves cost few triangles.
 void Strokes(Attachment& out, const std::vector<std::vector<Vector2>>& paths, float width) {
   float r = width / 2;
   for (const auto& path : paths) {
+    if (path.size() == 1) AppendFan(out, EllipseOutline(path[0], 0, r, r, kCapSegments));
+    std::vector<Vector2> directions;
     for (size_t i = 0; i + 1 < path.size(); ++i) {
       Vector2 along = (path[i + 1] - path[i]).Normalized();
+      directions.push_back(along);
       Vector2 side = Vector2{-along.y, along.x} * r;
       AppendFan(out, {path[i] - side, path[i + 1] - side, path[i + 1] + side, path[i] + side});
     }
-    for (Vector2 p : path) AppendFan(out, EllipseOutline(p, 0, r, r, kCapSegments));
+    if (directions.empty()) continue;
+    auto angleOf = [](Vector2 v) { return std::atan2(v.y, v.x); };
+    float startAngle = angleOf(directions.front());
+    AppendArc(out, path.front(), r, startAngle + kPi / 2, startAngle + kPi * 1.5f);
+    float endAngle = angleOf(directions.back());
+    AppendArc(out, path.back(), r, endAngle - kPi / 2, endAngle + kPi / 2);
+    for (size_t i = 1; i < directions.size(); ++i) {
+      Vector2 a = directions[i - 1], b = directions[i];
+      float turn = a.x * b.y - a.y * b.x;
+      float outer = turn > 0 ? -kPi / 2 : kPi / 2;  // the side the turn opens
+      AppendArc(out, path[i], r, angleOf(a) + outer, angleOf(b) + outer);
+    }
   }
 }
 
