@@ -59,7 +59,7 @@ void SkeletonComponent::CollectDrawables(SkeletonDrawList& out) const {
   const Transform& transform = GetTransform();
   Vector3 scale = transform.LossyScale();
   float unit = UnitScale();
-  Affine2 toTarget = Affine2::FromTRS(transform.Position().XY(), transform.Rotation(),
+  SkeletonAffine toTarget = SkeletonAffine::FromTRS(transform.Position().XY(), transform.Rotation(),
                                       {scale.x * unit, scale.y * unit});
   AppendDrawables(skeleton_, toTarget, out);
 }

@@ -6,7 +6,7 @@
 
 namespace engine {
 
-Affine2 Affine2::FromTRS(Vector2 position, float degrees, Vector2 scale) {
+SkeletonAffine SkeletonAffine::FromTRS(Vector2 position, float degrees, Vector2 scale) {
   float r = degrees * kDeg2Rad;
   float cs = std::cos(r), sn = std::sin(r);
   return {cs * scale.x, -sn * scale.y, sn * scale.x, cs * scale.y, position.x, position.y};
@@ -16,7 +16,7 @@ static Color Multiply(Color p, Color q) {
   return {p.r * q.r, p.g * q.g, p.b * q.b, p.a * q.a};
 }
 
-void AppendDrawables(const Skeleton& skeleton, const Affine2& toTarget, SkeletonDrawList& out) {
+void AppendDrawables(const Skeleton& skeleton, const SkeletonAffine& toTarget, SkeletonDrawList& out) {
   const auto& slots = skeleton.Slots();
   const auto& bones = skeleton.Bones();
   for (size_t i = 0; i < slots.size(); ++i) {

@@ -36,14 +36,14 @@ struct SkeletonDrawList {
 };
 
 // Maps skeleton space to the space drawables are wanted in (world or canvas).
-struct Affine2 {
+struct SkeletonAffine {
   float a = 1, b = 0, c = 0, d = 1, x = 0, y = 0;
 
-  static Affine2 FromTRS(Vector2 position, float degrees, Vector2 scale);
+  static SkeletonAffine FromTRS(Vector2 position, float degrees, Vector2 scale);
   Vector2 Apply(Vector2 p) const { return {a * p.x + b * p.y + x, c * p.x + d * p.y + y}; }
 };
 
 // Appends the skeleton's visible attachments (fully transparent ones are skipped).
-void AppendDrawables(const Skeleton& skeleton, const Affine2& toTarget, SkeletonDrawList& out);
+void AppendDrawables(const Skeleton& skeleton, const SkeletonAffine& toTarget, SkeletonDrawList& out);
 
 }  // namespace engine

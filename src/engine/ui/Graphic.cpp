@@ -1,0 +1,34 @@
+#include "engine/ui/Graphic.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+
+void Graphic::OnCreate() {
+  Rect();
+}
+
+RectTransform& Graphic::Rect() {
+  auto* rect = GetComponent<RectTransform>();
+  return rect ? *rect : *Owner().AddComponent<RectTransform>();
+}
+
+std::shared_ptr<UiMaterial> Graphic::MaterialForRendering() const {
+  static const auto kDefault = std::make_shared<UiMaterial>();
+  return material ? material : kDefault;
+}
+
+void Graphic::Draw(const engine::Rect& rect, const Affine2& toScreen, Color multiply, UiMesh& out,
+                   const Texture*& texture) {
+  size_t first = out.vertices.size();
+  texture = BuildMesh(rect, out);
+  Color factor = Multiply(tint_, multiply);
+  for (size_t i = first; i < out.vertices.size(); ++i) {
+    Vertex& v = out.vertices[i];
+    v.position = toScreen.Apply(v.position);
+    v.color = Multiply(v.color, factor);
+  }
+}
+
+}  // namespace engine

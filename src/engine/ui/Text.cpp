@@ -1,0 +1,52 @@
+#include "engine/ui/Text.h"
+
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/render/Font.h"
+
+namespace engine {
+
+void Text::Describe(FieldList<Text>& f) {
+  DescribeGraphic<Text>(f);
+  f.Field("text", &Text::text)
+      .Field("fontSize", &Text::fontSize)
+      .Field("alignment", &Text::alignment)
+      .Field("font", &Text::font);
+}
+
+void Text::Draw(const engine::Rect& rect, const Affine2& toScreen, Color multiply, UiMesh& out,
+                const Texture*& texture) {
+  texture = nullptr;
+  float scale = toScreen.Scale();
+  if (text.empty() || fontSize <= 0 || scale <= 0) return;
+  // Glyphs are rasterised at the size they show on screen, so they stay sharp.
+  int pixels = std::max(1, static_cast<int>(std::lround(static_cast<float>(fontSize) * scale)));
+  std::shared_ptr<Font> face = GetEngine().Service<Fonts>().Get(font, pixels);
+  if (!face) return;
+  int column = static_cast<int>(alignment) % 3, row = static_cast<int>(alignment) / 3;
+  TextAlign align = column == 0   ? TextAlign::Left
+                    : column == 1 ? TextAlign::Center
+                                  : TextAlign::Right;
+  TextBaseline baseline = row == 0   ? TextBaseline::Top
+                          : row == 1 ? TextBaseline::Middle
+                                     : TextBaseline::Bottom;
+  Vector2 at{column == 0   ? rect.x
+             : column == 1 ? rect.Center().x
+                           : rect.Max().x,
+             row == 0   ? rect.Max().y
+             : row == 1 ? rect.Center().y
+                        : rect.y};
+  DrawList glyphs;
+  glyphs.SetTransform(toScreen);
+  face->Draw(glyphs, text, at, face->LineHeight() / scale,
+             Multiply(Multiply(color, Tint()), multiply), align, baseline);
+  auto base = static_cast<uint32_t>(out.vertices.size());
+  for (const DrawVertex& v : glyphs.Vertices())
+    out.vertices.push_back(
+        {{v.x, v.y}, {v.r / 255.0f, v.g / 255.0f, v.b / 255.0f, v.a / 255.0f}, {v.u, v.v}});
+  for (int index : glyphs.Indices()) out.indices.push_back(base + static_cast<uint32_t>(index));
+  texture = &face->Atlas();
+}
+
+}  // namespace engine

@@ -1,0 +1,133 @@
+#include "engine/ui/UiGeometry.h"
+
+#include <cmath>
+
+#include "engine/core/Transform.h"
+
+namespace engine {
+
+Affine2 LocalAffine(const Transform& transform) {
+  float r = transform.LocalRotation() * kDeg2Rad;
+  float c = std::cos(r), s = std::sin(r);
+  Vector3 scale = transform.LocalScale();
+  Vector3 p = transform.LocalPosition();
+  return {c * scale.x, -s * scale.y, s * scale.x, c * scale.y, p.x, p.y};
+}
+
+Affine2 Compose(const Affine2& o, const Affine2& i) {
+  return {o.a * i.a + o.b * i.c, o.a * i.b + o.b * i.d,          o.c * i.a + o.d * i.c,
+          o.c * i.b + o.d * i.d, o.a * i.tx + o.b * i.ty + o.tx, o.c * i.tx + o.d * i.ty + o.ty};
+}
+
+Affine2 Inverse(const Affine2& m) {
+  float det = m.a * m.d - m.b * m.c;
+  if (std::fabs(det) < 1e-12f) return {0, 0, 0, 0, 0, 0};  // a collapsed object maps nothing back
+  float a = m.d / det, b = -m.b / det, c = -m.c / det, d = m.a / det;
+  return {a, b, c, d, -(a * m.tx + b * m.ty), -(c * m.tx + d * m.ty)};
+}
+
+std::vector<Vector2> Corners(const Rect& rect, const Affine2& map) {
+  Vector2 lo = rect.Min(), hi = rect.Max();
+  std::vector<Vector2> corners{map.Apply(lo), map.Apply({hi.x, lo.y}), map.Apply(hi),
+                               map.Apply({lo.x, hi.y})};
+  // A mirrored map turns the winding; the clip tests expect counter-clockwise.
+  if (map.a * map.d - map.b * map.c < 0) std::swap(corners[1], corners[3]);
+  return corners;
+}
+
+namespace {
+
+float Side(Vector2 a, Vector2 b, Vector2 p) {
+  return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
+}
+
+Vertex Mix(const Vertex& p, const Vertex& q, float t) {
+  return {Vector2::Lerp(p.position, q.position, t), Color::Lerp(p.color, q.color, t),
+          Vector2::Lerp(p.uv, q.uv, t)};
+}
+
+// One step of polygon clipping: keeps the part on the left of a-b (or the right when keepRight).
+std::vector<Vertex> ClipEdge(const std::vector<Vertex>& polygon, Vector2 a, Vector2 b,
+                             bool keepRight) {
+  std::vector<Vertex> result;
+  size_t n = polygon.size();
+  for (size_t i = 0; i < n; ++i) {
+    const Vertex& p = polygon[i];
+    const Vertex& q = polygon[(i + 1) % n];
+    float sp = Side(a, b, p.position), sq = Side(a, b, q.position);
+    if (keepRight) sp = -sp, sq = -sq;
+    if (sp >= 0) result.push_back(p);
+    if ((sp >= 0) != (sq >= 0)) result.push_back(Mix(p, q, sp / (sp - sq)));
+  }
+  return result;
+}
+
+void AddFan(const std::vector<Vertex>& polygon, UiMesh& out) {
+  if (polygon.size() < 3) return;
+  auto base = static_cast<uint32_t>(out.vertices.size());
+  out.vertices.insert(out.vertices.end(), polygon.begin(), polygon.end());
+  for (uint32_t i = 1; i + 1 < polygon.size(); ++i)
+    out.indices.insert(out.indices.end(), {base, base + i, base + i + 1});
+}
+
+template <class Visit>
+void ForEachTriangle(const UiMesh& mesh, Visit visit) {
+  for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+    std::vector<Vertex> triangle{mesh.vertices[mesh.indices[i]], mesh.vertices[mesh.indices[i + 1]],
+                                 mesh.vertices[mesh.indices[i + 2]]};
+    if (Side(triangle[0].position, triangle[1].position, triangle[2].position) < 0)
+      std::swap(triangle[1], triangle[2]);
+    visit(std::move(triangle));
+  }
+}
+
+}  // namespace
+
+ConvexPolygon Intersect(const ConvexPolygon& subject, const ConvexPolygon& clip) {
+  std::vector<Vertex> polygon;
+  for (Vector2 p : subject) polygon.push_back({p, {}, {}});
+  for (size_t i = 0; i < clip.size() && !polygon.empty(); ++i)
+    polygon = ClipEdge(polygon, clip[i], clip[(i + 1) % clip.size()], false);
+  ConvexPolygon result;
+  for (const Vertex& v : polygon) result.push_back(v.position);
+  return result;
+}
+
+bool Contains(const ConvexPolygon& polygon, Vector2 point) {
+  if (polygon.size() < 3) return false;
+  for (size_t i = 0; i < polygon.size(); ++i)
+    if (Side(polygon[i], polygon[(i + 1) % polygon.size()], point) < 0) return false;
+  return true;
+}
+
+void UiMesh::AddQuad(const Vector2 corners[4], Color color, Vector2 uv0, Vector2 uv1) {
+  auto base = static_cast<uint32_t>(vertices.size());
+  vertices.push_back({corners[0], color, uv0});
+  vertices.push_back({corners[1], color, {uv1.x, uv0.y}});
+  vertices.push_back({corners[2], color, uv1});
+  vertices.push_back({corners[3], color, {uv0.x, uv1.y}});
+  indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+}
+
+void ClipInside(const UiMesh& mesh, const ConvexPolygon& clip, UiMesh& out) {
+  ForEachTriangle(mesh, [&](std::vector<Vertex> polygon) {
+    for (size_t i = 0; i < clip.size() && !polygon.empty(); ++i)
+      polygon = ClipEdge(polygon, clip[i], clip[(i + 1) % clip.size()], false);
+    AddFan(polygon, out);
+  });
+}
+
+void ClipOutside(const UiMesh& mesh, const ConvexPolygon& clip, UiMesh& out) {
+  // Outside a convex region is the union of the parts beyond each edge, each
+  // taken from what the earlier edges kept: the pieces do not overlap.
+  ForEachTriangle(mesh, [&](std::vector<Vertex> polygon) {
+    if (clip.size() < 3) return AddFan(polygon, out);
+    for (size_t i = 0; i < clip.size() && !polygon.empty(); ++i) {
+      Vector2 a = clip[i], b = clip[(i + 1) % clip.size()];
+      AddFan(ClipEdge(polygon, a, b, true), out);
+      polygon = ClipEdge(polygon, a, b, false);
+    }
+  });
+}
+
+}  // namespace engine

@@ -1,0 +1,3 @@
+#include "lines/InputUtil.h"
+
+bool InputUtil::CheckTouchUI() { return false; }
