@@ -4,6 +4,9 @@
 
 #include "audio/LevelSound.h"
 #include "audio/SoundManager.h"
+#include "character/Charactor.h"
+#include "character/RandomAvatar.h"
+#include "character/ShopLooks.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/resources/Instantiate.h"
@@ -43,6 +46,7 @@ int CurrentLevelID() {
 void Level::Describe(engine::FieldList<Level>& f) {
   f.Field("inputManager", &Level::inputManager)
       .Field("levelSound", &Level::levelSound)
+      .Field("charactor", &Level::charactor)
       .Field("mainCharAnims", &Level::mainCharAnims)
       .Field("lineDrawer", &Level::lineDrawer)
       .Field("lineTemplate", &Level::lineTemplate)
@@ -64,12 +68,15 @@ void Level::OnFirstFrame() {
   ChangeMainCharactorSkin();
   ChangeMainCharactorHat();
   blockLevel = false;
+  if (charactor) charactor->SetKinematic(true);
   TaskUtil::Delay(this, [this] { FreezeTime(); }, 0.25f);
   if (SectionSettings::LoseAtLvX() != CurrentLevelID()) SectionSettings::SetCountLoseAtLvX(0);
   listCollider2D.clear();
   for (engine::Collider2D* collider : Owner().GetComponentsInChildren<engine::Collider2D>())
     listCollider2D.push_back(collider);
-  PlayEvents::LevelLoaded(CurrentLevelID(), 0, 0);
+  engine::Vector2 body;
+  if (charactor && charactor->RootRigidbody()) body = charactor->RootRigidbody()->Position();
+  PlayEvents::LevelLoaded(CurrentLevelID(), body.x, body.y);
 }
 
 void Level::OnUpdate() {
@@ -120,6 +127,7 @@ void Level::OnRelease() {
   const char* result = tap ? "tap" : isBlocking ? "blocked" : isTooShort ? "too_short" : "line";
   PlayEvents::Stroke(startPos.x, startPos.y, endPos.x, endPos.y, result);
   if (tap) return;
+  if (charactor) charactor->PlayFallingSound();
   HideHint();
   Line* line = nullptr;
   if (!isBlocking && !isTooShort) {
@@ -139,6 +147,7 @@ void Level::OnRelease() {
     PlaySound(&SoundManager::invalidSound);
   }
   StopFreezeTime();
+  if (charactor) charactor->SetKinematic(false);
   isBlocking = false;
 }
 
@@ -154,6 +163,7 @@ void Level::StopFreezeTime() {
   time.SetTimeScale(1);
   time.SetFixedDeltaTime(GameController::instance->FixedDeltaTime() * time.TimeScale());
   isSlowing = false;
+  if (charactor) charactor->SetKinematic(false);
 }
 
 bool Level::IsBlocked() const {
@@ -259,10 +269,24 @@ void Level::ChangeMainCharactorSkin() {
     skeleton.SetSlotsToSetupPose();
     animation->GetAnimationState().Apply(skeleton);
   }
+  if (charactor) charactor->ChangeCharactorSkin();
   ChangeMainCharactorHat();
 }
 
-void Level::ChangeMainCharactorHat() {}
+void Level::ChangeMainCharactorHat() {
+  if (const ShopLooks* looks = CurrentShopLooks()) {
+    int hat = SectionSettings::CurrentHatID();
+    for (const auto& animation : mainCharAnims) {
+      if (!animation) continue;
+      if (hat <= 0) {
+        animation->GetSkeleton().ClearAttachment(looks->hatSlotName);
+      } else if (static_cast<size_t>(hat) <= looks->hatSources.size()) {
+        animation->GetSkeleton().SetAttachment(looks->hatSlotName, looks->hatSources[hat - 1]);
+      }
+    }
+  }
+  if (charactor && charactor->avatar) charactor->avatar->ChangeCharactorHat();
+}
 
 void Level::DisableLines() {
   if (lineDrawer) lineDrawer->Owner().SetActive(false);
