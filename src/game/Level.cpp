@@ -72,6 +72,8 @@ void Level::Describe(engine::FieldList<Level>& f) {
 }
 
 void Level::OnFirstFrame() {
+  // A level replaced in the frame it was made never starts.
+  if (Owner().IsDestroying()) return;
   if (arrowManagerTemplate)
     arrowManager = engine::Instantiate<ArrowManager>(*arrowManagerTemplate, &Owner());
   ChangeMainCharactorSkin();
