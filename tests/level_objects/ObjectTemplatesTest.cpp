@@ -101,7 +101,8 @@ TEST(MainSceneEffects, TheSceneCarriesTheEffectsAndTheEffectPool) {
   ASSERT_TRUE(pool);
   EXPECT_EQ(pool->_PoolOptions.at(0).Inactive().size(), 3u);
   EXPECT_TRUE(pool->Spawn("Poof", {0, 0, 0}, 0));
-  for (const auto& line : engine.Lines()) EXPECT_NE(line.level, engine::LogLevel::Error) << line.message;
+  for (const auto& line : engine.Lines())
+    EXPECT_NE(line.level, engine::LogLevel::Error) << line.message;
 }
 
 }  // namespace
