@@ -28,7 +28,8 @@ static bool ParseCount(const std::string& text, long& out) {
 static bool ParseSize(const std::string& text, int& width, int& height) {
   size_t x = text.find('x');
   long w = 0, h = 0;
-  if (x == std::string::npos || !ParseCount(text.substr(0, x), w) || !ParseCount(text.substr(x + 1), h))
+  if (x == std::string::npos || !ParseCount(text.substr(0, x), w) ||
+      !ParseCount(text.substr(x + 1), h))
     return false;
   constexpr long kMaxSide = 8192;
   if (w < 1 || h < 1 || w > kMaxSide || h > kMaxSide) return false;

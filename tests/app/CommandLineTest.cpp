@@ -56,10 +56,11 @@ TEST(CommandLine, HeadlessScreenshotWritesTheLastFrame) {
   EXPECT_EQ(image.Height(), 160);
   EXPECT_EQ(image.At(0, 0).a, 255);  // written without alpha
 
-  EXPECT_EQ(Ferrowick("--headless --frames 1 --screenshot " + (dir.Path() / "no/such/dir.png").string() +
-                      " --data-dir " + dir.Path().string())
-                .status,
-            1);
+  EXPECT_EQ(
+      Ferrowick("--headless --frames 1 --screenshot " + (dir.Path() / "no/such/dir.png").string() +
+                " --data-dir " + dir.Path().string())
+          .status,
+      1);
 }
 
 TEST(CommandLine, PrefsGetAndSetEachType) {

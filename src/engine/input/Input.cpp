@@ -85,10 +85,14 @@ int Input::TouchCount() const {
 
 static int ButtonIndex(Uint8 sdlButton) {
   switch (sdlButton) {
-    case SDL_BUTTON_LEFT: return 0;
-    case SDL_BUTTON_RIGHT: return 1;
-    case SDL_BUTTON_MIDDLE: return 2;
-    default: return -1;
+    case SDL_BUTTON_LEFT:
+      return 0;
+    case SDL_BUTTON_RIGHT:
+      return 1;
+    case SDL_BUTTON_MIDDLE:
+      return 2;
+    default:
+      return -1;
   }
 }
 
@@ -101,9 +105,11 @@ bool Input::HandleSdlEvent(const SDL_Event& event) {
     if (SDL_Window* window = SDL_GetWindowFromID(windowId)) {
       int w = 0, h = 0;
       SDL_GetWindowSize(window, &w, &h);
-      if (w > 0 && h > 0) sx = static_cast<float>(screenW) / w, sy = static_cast<float>(screenH) / h;
+      if (w > 0 && h > 0)
+        sx = static_cast<float>(screenW) / w, sy = static_cast<float>(screenH) / h;
     }
-    return Vector2{(static_cast<float>(x) + 0.5f) * sx, static_cast<float>(screenH) - (static_cast<float>(y) + 0.5f) * sy};
+    return Vector2{(static_cast<float>(x) + 0.5f) * sx,
+                   static_cast<float>(screenH) - (static_cast<float>(y) + 0.5f) * sy};
   };
   switch (event.type) {
     case SDL_MOUSEBUTTONDOWN:
@@ -117,7 +123,8 @@ bool Input::HandleSdlEvent(const SDL_Event& event) {
     }
     case SDL_MOUSEMOTION:
       if (event.motion.which == SDL_TOUCH_MOUSEID) return true;
-      InjectPointer(Kind::PointerMove, fromWindow(event.motion.windowID, event.motion.x, event.motion.y));
+      InjectPointer(Kind::PointerMove,
+                    fromWindow(event.motion.windowID, event.motion.x, event.motion.y));
       return true;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:

@@ -1,11 +1,11 @@
 #pragma once
 
+#include <SDL2/SDL_keycode.h>
+
 #include <array>
 #include <cstdint>
 #include <deque>
 #include <unordered_set>
-
-#include <SDL2/SDL_keycode.h>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Math.h"

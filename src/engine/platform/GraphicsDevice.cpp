@@ -9,7 +9,8 @@ namespace engine {
 
 namespace {
 
-static_assert(sizeof(DrawVertex) == sizeof(SDL_Vertex), "draw vertices are handed to SDL as they are");
+static_assert(sizeof(DrawVertex) == sizeof(SDL_Vertex),
+              "draw vertices are handed to SDL as they are");
 static_assert(offsetof(DrawVertex, r) == offsetof(SDL_Vertex, color));
 static_assert(offsetof(DrawVertex, u) == offsetof(SDL_Vertex, tex_coord));
 
@@ -19,26 +20,38 @@ SDL_BlendMode SdlBlend(BlendMode mode) {
   return mode == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
 }
 
+// Video and the GL library stay loaded once started: SDL would otherwise load
+// and unload the whole GL driver with every device.
+bool StartVideo() {
+  if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  static const bool glLoaded = SDL_GL_LoadLibrary(nullptr) == 0;
+  (void)glLoaded;  // without GL the software renderer may still work
+  return true;
+}
+
 }  // namespace
 
 std::unique_ptr<GraphicsDevice> GraphicsDevice::Open(const Options& options, Log& log) {
   std::unique_ptr<GraphicsDevice> device(new GraphicsDevice());
-  if (!options.window) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
-  bool video = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  if (!options.window)
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+  bool video = StartVideo();
   std::string problem = video ? "" : SDL_GetError();
-  Uint32 windowFlags = SDL_WINDOW_OPENGL | (options.window ? SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI
-                                                           : SDL_WINDOW_HIDDEN);
+  Uint32 windowFlags =
+      SDL_WINDOW_OPENGL |
+      (options.window ? SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI : SDL_WINDOW_HIDDEN);
   for (const char* driver : kGpuDrivers) {
     if (!video) break;
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, driver);
-    SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                          SDL_WINDOWPOS_CENTERED, options.width, options.height,
-                                          windowFlags);
+    SDL_Window* window =
+        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         options.width, options.height, windowFlags);
     Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE |
                    (options.window && options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, flags) : nullptr;
     SDL_RendererInfo info{};
-    if (renderer && SDL_GetRendererInfo(renderer, &info) == 0 && SDL_strcmp(info.name, driver) == 0) {
+    if (renderer && SDL_GetRendererInfo(renderer, &info) == 0 &&
+        SDL_strcmp(info.name, driver) == 0) {
       device->window_ = window;
       device->renderer_ = renderer;
       device->driverName_ = driver;
@@ -68,7 +81,6 @@ std::unique_ptr<GraphicsDevice> GraphicsDevice::Open(const Options& options, Log
     device->driverName_ = "software";
     log.Warning("Renderer: software fallback, GPU renderer unavailable (" + problem + ")");
   }
-  device->videoStarted_ = video;
   device->onScreen_ = options.window;
   if (device->onScreen_) {
     SDL_GetRendererOutputSize(device->renderer_, &device->screenWidth_, &device->screenHeight_);
@@ -77,7 +89,8 @@ std::unique_ptr<GraphicsDevice> GraphicsDevice::Open(const Options& options, Log
     device->screenHeight_ = options.height;
     device->MakeScreenTarget();
   }
-  log.Info("Renderer: " + device->driverName_ + (device->onScreen_ ? " in a window " : " offscreen ") +
+  log.Info("Renderer: " + device->driverName_ +
+           (device->onScreen_ ? " in a window " : " offscreen ") +
            std::to_string(device->screenWidth_) + "x" + std::to_string(device->screenHeight_));
   return device;
 }
@@ -88,7 +101,6 @@ GraphicsDevice::~GraphicsDevice() {
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (softwareSurface_) SDL_FreeSurface(softwareSurface_);
   if (window_) SDL_DestroyWindow(window_);
-  if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 void GraphicsDevice::MakeScreenTarget() {
@@ -175,7 +187,8 @@ int GraphicsDevice::Draw(const DrawList& list) {
       SDL_SetRenderDrawBlendMode(renderer_, SdlBlend(batch.blend));
     }
     SDL_RenderGeometry(renderer_, texture, vertices, vertexCount,
-                       list.Indices().data() + batch.firstIndex, static_cast<int>(batch.indexCount));
+                       list.Indices().data() + batch.firstIndex,
+                       static_cast<int>(batch.indexCount));
     ++calls;
   }
   return calls;
@@ -188,7 +201,8 @@ Image GraphicsDevice::ReadPixels(RectInt rect) {
   if (x1 <= x0 || y1 <= y0) return {};
   Image image(x1 - x0, y1 - y0);
   SDL_Rect area{x0, targetHeight_ - y1, x1 - x0, y1 - y0};
-  if (SDL_RenderReadPixels(renderer_, &area, SDL_PIXELFORMAT_RGBA32, image.Data(), image.Width() * 4) != 0)
+  if (SDL_RenderReadPixels(renderer_, &area, SDL_PIXELFORMAT_RGBA32, image.Data(),
+                           image.Width() * 4) != 0)
     return {};
   return image;
 }

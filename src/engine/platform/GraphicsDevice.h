@@ -73,10 +73,9 @@ class GraphicsDevice {
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* screenTarget_ = nullptr;  // headless only
+  SDL_Texture* screenTarget_ = nullptr;     // headless only
   SDL_Surface* softwareSurface_ = nullptr;  // the last fallback draws into it
-  bool videoStarted_ = false;
-  bool onScreen_ = false;  // the offscreen driver has a window too, never shown
+  bool onScreen_ = false;                   // the offscreen driver has a window too, never shown
   std::string driverName_;
   int screenWidth_ = 0, screenHeight_ = 0;
   int targetWidth_ = 0, targetHeight_ = 0;

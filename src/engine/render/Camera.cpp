@@ -83,7 +83,9 @@ Affine2 Camera::WorldToPixels() const {
   return m;
 }
 
-void Camera::Render() { GetEngine().Service<Renderer>().DrawCamera(*this); }
+void Camera::Render() {
+  GetEngine().Service<Renderer>().DrawCamera(*this);
+}
 
 Camera* Camera::Main(const Engine& engine) {
   Camera* first = nullptr;

@@ -25,7 +25,7 @@ class Camera : public Component {
   Color backgroundColor{0.49f, 0.78f, 0.89f, 1};
   ClearFlags clearFlags = ClearFlags::SolidColor;
   LayerMask cullingMask = LayerMask::Everything();
-  float depth = 0;  // cameras draw from low to high depth
+  float depth = 0;                               // cameras draw from low to high depth
   std::shared_ptr<RenderTexture> targetTexture;  // nothing: the screen
 
   static void Describe(FieldList<Camera>& f);

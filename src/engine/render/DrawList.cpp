@@ -4,9 +4,13 @@
 
 namespace engine {
 
-float Affine2::Scale() const { return std::sqrt(std::fabs(a * d - b * c)); }
+float Affine2::Scale() const {
+  return std::sqrt(std::fabs(a * d - b * c));
+}
 
-static uint8_t ColorByte(float v) { return static_cast<uint8_t>(Clamp01(v) * 255.0f + 0.5f); }
+static uint8_t ColorByte(float v) {
+  return static_cast<uint8_t>(Clamp01(v) * 255.0f + 0.5f);
+}
 
 void DrawList::Clear() {
   vertices_.clear();
@@ -27,8 +31,8 @@ void DrawList::AddTriangles(const Texture* texture, std::span<const Vertex> vert
   int base = static_cast<int>(vertices_.size());
   for (const Vertex& v : vertices) {
     Vector2 p = transform_.Apply(v.position);
-    vertices_.push_back({p.x, p.y, ColorByte(v.color.r), ColorByte(v.color.g),
-                         ColorByte(v.color.b), ColorByte(v.color.a), v.uv.x, v.uv.y});
+    vertices_.push_back({p.x, p.y, ColorByte(v.color.r), ColorByte(v.color.g), ColorByte(v.color.b),
+                         ColorByte(v.color.a), v.uv.x, v.uv.y});
   }
   size_t whole = indices.size() - indices.size() % 3;
   for (size_t i = 0; i < whole; ++i) indices_.push_back(base + static_cast<int>(indices[i]));

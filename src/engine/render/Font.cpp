@@ -1,16 +1,15 @@
 #include "engine/render/Font.h"
 
+#include <SDL2/SDL_ttf.h>
+
 #include <algorithm>
 #include <cmath>
-
-#include <SDL2/SDL_ttf.h>
 
 #include "engine/core/Engine.h"
 
 namespace engine {
 
 namespace {
-constexpr int kAtlasWidth = 512;
 constexpr char32_t kReplacement = 0xFFFD;
 const std::filesystem::path kSystemFonts = "/usr/share/fonts/truetype/dejavu";
 }  // namespace
@@ -53,16 +52,18 @@ Font::Font(TTF_Font* font, int pixelSize, std::shared_ptr<void> library)
       pixelSize_(pixelSize),
       ascent_(TTF_FontAscent(font)),
       lineSkip_(TTF_FontLineSkip(font)),
-      atlas_(std::make_shared<Texture>(Image(kAtlasWidth, std::max(64, pixelSize * 4)))) {}
+      pageSide_(pixelSize <= 64 ? 512 : 1024) {
+  AddPage();
+}
 
-Font::~Font() { TTF_CloseFont(font_); }
+Font::~Font() {
+  TTF_CloseFont(font_);
+}
 
-void Font::GrowAtlas() {
-  const Image& old = atlas_->Pixels();
-  Image bigger(old.Width(), old.Height() * 2);
-  for (int y = 0; y < old.Height(); ++y)
-    for (int x = 0; x < old.Width(); ++x) bigger.At(x, y) = old.At(x, y);
-  atlas_->ReplacePixels(std::move(bigger));
+void Font::AddPage() {
+  pages_.push_back(std::make_shared<Texture>(Image(pageSide_, pageSide_)));
+  shelfX_ = shelfY_ = 1;
+  shelfHeight_ = 0;
 }
 
 const Font::Glyph& Font::GlyphFor(char32_t codepoint) {
@@ -70,28 +71,29 @@ const Font::Glyph& Font::GlyphFor(char32_t codepoint) {
   Glyph glyph;
   if (!TTF_GlyphIsProvided32(font_, codepoint) && codepoint != kReplacement)
     return glyphs_[codepoint] = GlyphFor(kReplacement);
-  int minY = 0, maxX = 0;
-  TTF_GlyphMetrics32(font_, codepoint, &glyph.minX, &maxX, &minY, &glyph.maxY, &glyph.advance);
-  SDL_Surface* rendered = TTF_RenderGlyph32_Blended(font_, codepoint, SDL_Color{255, 255, 255, 255});
+  TTF_GlyphMetrics32(font_, codepoint, nullptr, nullptr, nullptr, nullptr, &glyph.advance);
+  SDL_Surface* rendered =
+      TTF_RenderGlyph32_Blended(font_, codepoint, SDL_Color{255, 255, 255, 255});
   if (rendered) {
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(rendered);
     if (rgba) {
-      glyph.width = rgba->w;
-      glyph.height = rgba->h;
-      if (shelfX_ + glyph.width + 1 > kAtlasWidth) {
+      glyph.width = std::min(rgba->w, pageSide_ - 2);
+      glyph.height = std::min(rgba->h, pageSide_ - 2);
+      if (shelfX_ + glyph.width + 1 > pageSide_) {
         shelfX_ = 1;
         shelfY_ += shelfHeight_ + 1;
         shelfHeight_ = 0;
       }
-      while (shelfY_ + glyph.height + 1 > atlas_->Height()) GrowAtlas();
+      if (shelfY_ + glyph.height + 1 > pageSide_) AddPage();
+      glyph.page = static_cast<int>(pages_.size()) - 1;
       glyph.x = shelfX_;
       glyph.y = shelfY_;
-      Image& pixels = atlas_->EditPixels();
+      Image& pixels = pages_.back()->EditPixels();
       SDL_LockSurface(rgba);
-      for (int y = 0; y < rgba->h; ++y) {
+      for (int y = 0; y < glyph.height; ++y) {
         const auto* row = static_cast<const Rgba8*>(rgba->pixels) + y * (rgba->pitch / 4);
-        for (int x = 0; x < rgba->w && glyph.x + x < kAtlasWidth; ++x)
+        for (int x = 0; x < glyph.width; ++x)
           pixels.At(glyph.x + x, glyph.y + y) = {255, 255, 255, row[x].a};
       }
       SDL_UnlockSurface(rgba);
@@ -142,9 +144,7 @@ void Font::Draw(DrawList& list, std::string_view utf8, Vector2 position, float s
   float top = baseline == TextBaseline::Top      ? position.y
               : baseline == TextBaseline::Middle ? position.y + blockHeight / 2
                                                  : position.y + blockHeight;
-  // Glyph pixels are placed before texture coordinates are read: the atlas may grow.
-  for (auto line : lines) LineWidth(line);
-  float atlasW = static_cast<float>(atlas_->Width()), atlasH = static_cast<float>(atlas_->Height());
+  float side = static_cast<float>(pageSide_);
   for (size_t l = 0; l < lines.size(); ++l) {
     auto line = lines[l];
     float width = LineWidth(line) * scale;
@@ -158,14 +158,16 @@ void Font::Draw(DrawList& list, std::string_view utf8, Vector2 position, float s
         // Blended glyph surfaces span the font's full height from its top.
         float left = x, right = x + static_cast<float>(g.width) * scale;
         float glyphTop = lineTop, glyphBottom = lineTop - static_cast<float>(g.height) * scale;
-        const Vector2 corners[4] = {{left, glyphBottom}, {right, glyphBottom}, {right, glyphTop}, {left, glyphTop}};
-        Vector2 uv0{static_cast<float>(g.x) / atlasW, static_cast<float>(g.y + g.height) / atlasH};
-        Vector2 uv1{static_cast<float>(g.x + g.width) / atlasW, static_cast<float>(g.y) / atlasH};
-        list.AddQuad(atlas_.get(), corners, color, uv0, uv1);
+        const Vector2 corners[4] = {
+            {left, glyphBottom}, {right, glyphBottom}, {right, glyphTop}, {left, glyphTop}};
+        Vector2 uv0{static_cast<float>(g.x) / side, static_cast<float>(g.y + g.height) / side};
+        Vector2 uv1{static_cast<float>(g.x + g.width) / side, static_cast<float>(g.y) / side};
+        list.AddQuad(pages_[g.page].get(), corners, color, uv0, uv1);
       }
       x += static_cast<float>(g.advance) * scale;
       if (i + 1 < line.size())
-        x += static_cast<float>(TTF_GetFontKerningSizeGlyphs32(font_, line[i], line[i + 1])) * scale;
+        x +=
+            static_cast<float>(TTF_GetFontKerningSizeGlyphs32(font_, line[i], line[i + 1])) * scale;
     }
   }
 }

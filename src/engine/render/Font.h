@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/render/DrawList.h"
@@ -20,8 +21,9 @@ class Engine;
 enum class TextAlign { Left, Center, Right };
 enum class TextBaseline { Top, Middle, Bottom };
 
-// A TrueType font at one pixel size. Glyphs are drawn once into an atlas
-// texture and then reused, so a text costs one quad per character.
+// A TrueType font at one pixel size. Glyphs are drawn once into atlas pages
+// and then reused, so a text costs one quad per character. Pages never
+// change size, so quads already in a draw list stay right.
 class Font {
  public:
   // library keeps the font library open while any font lives.
@@ -40,24 +42,25 @@ class Font {
   void Draw(DrawList& list, std::string_view utf8, Vector2 position, float size, Color color,
             TextAlign align = TextAlign::Left, TextBaseline baseline = TextBaseline::Top);
 
-  const Texture& Atlas() const { return *atlas_; }
+  size_t PageCount() const { return pages_.size(); }
   size_t CachedGlyphCount() const { return glyphs_.size(); }
 
  private:
   struct Glyph {
-    int x = 0, y = 0, width = 0, height = 0;  // place in the atlas
-    int minX = 0, maxY = 0, advance = 0;
+    int page = 0, x = 0, y = 0, width = 0, height = 0;  // place in the atlas
+    int advance = 0;
   };
   const Glyph& GlyphFor(char32_t codepoint);
   float LineWidth(std::u32string_view line);
-  void GrowAtlas();
+  void AddPage();
 
   TTF_Font* font_;
   std::shared_ptr<void> library_;
   int pixelSize_;
   int ascent_ = 0, lineSkip_ = 0;
   std::unordered_map<char32_t, Glyph> glyphs_;
-  std::shared_ptr<Texture> atlas_;
+  std::vector<std::shared_ptr<Texture>> pages_;
+  int pageSide_;
   int shelfX_ = 1, shelfY_ = 1, shelfHeight_ = 0;
 };
 

@@ -1,9 +1,9 @@
 #include "engine/render/Image.h"
 
-#include <cstring>
-
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
+
+#include <cstring>
 
 namespace engine {
 

@@ -15,7 +15,9 @@ float EdgeAlpha(int y) {
   return Clamp01((fromEdge - 0.25f) / 1.5f);
 }
 
-Color WithAlpha(Color c, float a) { return {c.r, c.g, c.b, c.a * a}; }
+Color WithAlpha(Color c, float a) {
+  return {c.r, c.g, c.b, c.a * a};
+}
 
 }  // namespace
 
@@ -34,7 +36,8 @@ const std::shared_ptr<Texture>& SoftDotTexture() {
     Image image(kSide, kSide);
     for (int y = 0; y < kSide; ++y)
       for (int x = 0; x < kSide; ++x) {
-        float d = Vector2::Distance({x + 0.5f, y + 0.5f}, {kSide / 2.0f, kSide / 2.0f}) / (kSide / 2.0f);
+        float d =
+            Vector2::Distance({x + 0.5f, y + 0.5f}, {kSide / 2.0f, kSide / 2.0f}) / (kSide / 2.0f);
         float a = Clamp01((1 - d) * 3);  // solid core, soft rim
         image.At(x, y) = Rgba8::From({1, 1, 1, a * a * (3 - 2 * a)});
       }
@@ -43,7 +46,8 @@ const std::shared_ptr<Texture>& SoftDotTexture() {
   return texture;
 }
 
-std::shared_ptr<Texture> MakeLinePattern(std::string_view pattern, const std::vector<Color>& colors) {
+std::shared_ptr<Texture> MakeLinePattern(std::string_view pattern,
+                                         const std::vector<Color>& colors) {
   Color first = colors.empty() ? Color{} : colors[0];
   Color second = colors.size() > 1 ? colors[1] : Color{first.r, first.g, first.b, 0};
   constexpr int kAlong = 64;

@@ -16,6 +16,7 @@ const std::shared_ptr<Texture>& SoftLineTexture();
 // A round dot fading out towards its rim.
 const std::shared_ptr<Texture>& SoftDotTexture();
 // "stripes", "dots" or "dashes" in the given colours; nothing for another name.
-std::shared_ptr<Texture> MakeLinePattern(std::string_view pattern, const std::vector<Color>& colors);
+std::shared_ptr<Texture> MakeLinePattern(std::string_view pattern,
+                                         const std::vector<Color>& colors);
 
 }  // namespace engine

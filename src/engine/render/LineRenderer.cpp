@@ -46,8 +46,12 @@ float LineRenderer::WidthAt(float t) const {
   return width * widthCurve.back().y;
 }
 
-static Color Tint(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
-static Vector2 Perpendicular(Vector2 v) { return {-v.y, v.x}; }
+static Color Tint(Color a, Color b) {
+  return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
+static Vector2 Perpendicular(Vector2 v) {
+  return {-v.y, v.x};
+}
 
 void LineRenderer::Submit(DrawList& list) {
   // World points, without repeats that have no direction.

@@ -1,9 +1,8 @@
 #include "engine/render/Material.h"
 
 #include <fstream>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "engine/render/LinePatterns.h"
 #include "engine/render/Sprite.h"
@@ -51,7 +50,8 @@ std::shared_ptr<Material> Parse(const json& data, std::string_view name, Resourc
     std::string pattern = Text(data, "pattern");
     material->texture = MakeLinePattern(pattern, colors);
     if (!material->texture)
-      throw FieldError("pattern: expected \"stripes\", \"dots\" or \"dashes\", got \"" + pattern + "\"");
+      throw FieldError("pattern: expected \"stripes\", \"dots\" or \"dashes\", got \"" + pattern +
+                       "\"");
     material->textureMode = Material::TextureMode::Tile;
     material->tileLength = 0.4f;
   }

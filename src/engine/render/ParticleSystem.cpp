@@ -52,13 +52,17 @@ void ParticleSystem::Describe(FieldList<ParticleSystem>& f) {
   DescribeSorting<ParticleSystem>(f);
 }
 
-void ParticleSystem::OnCreate() { random_.Seed(static_cast<uint64_t>(seed)); }
+void ParticleSystem::OnCreate() {
+  random_.Seed(static_cast<uint64_t>(seed));
+}
 
 void ParticleSystem::OnShow() {
   if (playOnAwake) Play();
 }
 
-void ParticleSystem::OnUpdate() { Simulate(GetEngine().GetTime().DeltaTime()); }
+void ParticleSystem::OnUpdate() {
+  Simulate(GetEngine().GetTime().DeltaTime());
+}
 
 void ParticleSystem::Play() {
   if (playing_) return;
@@ -70,9 +74,13 @@ void ParticleSystem::Play() {
                    [](const Burst& a, const Burst& b) { return a.time < b.time; });
 }
 
-void ParticleSystem::Stop() { playing_ = false; }
+void ParticleSystem::Stop() {
+  playing_ = false;
+}
 
-void ParticleSystem::Clear() { particles_.clear(); }
+void ParticleSystem::Clear() {
+  particles_.clear();
+}
 
 void ParticleSystem::Emit(int count) {
   Vector2 origin = GetTransform().Position().XY();

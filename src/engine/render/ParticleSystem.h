@@ -31,14 +31,14 @@ class ParticleSystem : public Renderable {
   Vector2 startSize{0.15f, 0.3f};
   Vector2 startRotation{0, 360};
   Color startColor;
-  Color endColor{1, 1, 1, 0};   // colour over life: start to end
-  float endSize = 1;            // size factor at the end of life
-  float gravity = 0;            // world units per second squared, downwards
-  float rateOverTime = 0;       // particles per second while playing
+  Color endColor{1, 1, 1, 0};  // colour over life: start to end
+  float endSize = 1;           // size factor at the end of life
+  float gravity = 0;           // world units per second squared, downwards
+  float rateOverTime = 0;      // particles per second while playing
   std::vector<Burst> bursts;
-  float direction = 90;         // degrees; 90 is up
-  float spread = 360;           // degrees around the direction
-  float radius = 0;             // emit from a disc of this radius
+  float direction = 90;  // degrees; 90 is up
+  float spread = 360;    // degrees around the direction
+  float radius = 0;      // emit from a disc of this radius
   int maxParticles = 300;
   std::shared_ptr<Sprite> sprite;  // nothing: a soft round dot
   BlendMode blend = BlendMode::Alpha;

@@ -1,7 +1,6 @@
 #include "engine/render/RenderTexture.h"
 
 #include <fstream>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/resources/Resources.h"

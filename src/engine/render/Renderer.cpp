@@ -45,7 +45,8 @@ int Renderer::Collect(Camera& camera, DrawList& list) {
   list.SetTransform(camera.WorldToPixels());
   std::vector<Renderable*> visible;
   for (Renderable* renderable : engine_.FindObjectsOfType<Renderable>())
-    if (renderable->IsActiveAndEnabled() && camera.cullingMask.Contains(renderable->Owner().Layer()))
+    if (renderable->IsActiveAndEnabled() &&
+        camera.cullingMask.Contains(renderable->Owner().Layer()))
       visible.push_back(renderable);
   std::stable_sort(visible.begin(), visible.end(), [](const Renderable* a, const Renderable* b) {
     if (a->sortingLayer != b->sortingLayer) return a->sortingLayer < b->sortingLayer;
@@ -75,7 +76,8 @@ FrameStats Renderer::DrawScreen() {
   if (cameras.empty() || cameras.front()->clearFlags != Camera::ClearFlags::SolidColor)
     device_->Clear(kNoCamera);
   for (Camera* camera : cameras) {
-    if (camera->clearFlags == Camera::ClearFlags::SolidColor) device_->Clear(camera->backgroundColor);
+    if (camera->clearFlags == Camera::ClearFlags::SolidColor)
+      device_->Clear(camera->backgroundColor);
     total.renderables += Collect(*camera, list_);
     FrameStats stats = Submit(list_);
     total.drawCalls += stats.drawCalls;
@@ -112,7 +114,8 @@ std::optional<Image> Renderer::CaptureScreen(RectInt rect) {
   if (!device_) return std::nullopt;
   DrawScreen();
   device_->BeginTarget(nullptr);
-  if (rect.width <= 0 || rect.height <= 0) rect = {0, 0, device_->ScreenWidth(), device_->ScreenHeight()};
+  if (rect.width <= 0 || rect.height <= 0)
+    rect = {0, 0, device_->ScreenWidth(), device_->ScreenHeight()};
   Image image = device_->ReadPixels(rect);
   if (image.Empty()) return std::nullopt;
   return image;
@@ -139,6 +142,8 @@ void Renderer::AddOverlay(ScreenOverlay* overlay) {
     overlays_.push_back(overlay);
 }
 
-void Renderer::RemoveOverlay(ScreenOverlay* overlay) { std::erase(overlays_, overlay); }
+void Renderer::RemoveOverlay(ScreenOverlay* overlay) {
+  std::erase(overlays_, overlay);
+}
 
 }  // namespace engine

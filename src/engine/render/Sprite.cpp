@@ -27,7 +27,8 @@ Sprite::Sprite(std::string name, Image pixels, float pixelsPerUnit, Vector2 pivo
       texture_(std::make_shared<Texture>(std::move(pixels))) {}
 
 Vector2 Sprite::Size() const {
-  return {static_cast<float>(width_) / pixelsPerUnit_, static_cast<float>(height_) / pixelsPerUnit_};
+  return {static_cast<float>(width_) / pixelsPerUnit_,
+          static_cast<float>(height_) / pixelsPerUnit_};
 }
 
 const std::shared_ptr<Texture>& Sprite::GetTexture() const {

@@ -50,10 +50,12 @@ Vector2 Point(const json& v, const std::string& place) {
 
 std::vector<Vector2> Points(const json& v, size_t minCount, const std::string& place) {
   if (!v.is_array() || v.size() < minCount)
-    Reader::Fail(place, "expected a list of at least " + std::to_string(minCount) + " points, got " +
+    Reader::Fail(place, "expected a list of at least " + std::to_string(minCount) +
+                            " points, got " +
                             (v.is_array() ? std::to_string(v.size()) : detail::JsonKind(v)));
   std::vector<Vector2> points;
-  for (size_t i = 0; i < v.size(); ++i) points.push_back(Point(v[i], place + "/" + std::to_string(i)));
+  for (size_t i = 0; i < v.size(); ++i)
+    points.push_back(Point(v[i], place + "/" + std::to_string(i)));
   return points;
 }
 
@@ -96,8 +98,8 @@ Paint ReadPaint(const json& v, const std::string& place) {
 
 VectorShape ReadShape(const json& v, const std::string& place) {
   if (!v.is_object()) Reader::Fail(place, "expected an object, got " + detail::JsonKind(v));
-  static const std::vector<std::string> kKnown = {"type",   "rect",   "radius", "center",
-                                                  "points", "width",  "closed", "fill",
+  static const std::vector<std::string> kKnown = {"type",    "rect",        "radius", "center",
+                                                  "points",  "width",       "closed", "fill",
                                                   "outline", "outlineWidth"};
   for (const auto& [key, value] : v.items())
     if (std::find(kKnown.begin(), kKnown.end(), key) == kKnown.end())
@@ -136,9 +138,8 @@ VectorShape ReadShape(const json& v, const std::string& place) {
   if (v.contains("fill")) shape.fill = ReadPaint(v["fill"], place + "/fill");
   if (v.contains("outline")) {
     shape.outline = ReadPaint(v["outline"], place + "/outline");
-    shape.outlineWidth = v.contains("outlineWidth")
-                             ? Number(v["outlineWidth"], place + "/outlineWidth")
-                             : 2.0f;
+    shape.outlineWidth =
+        v.contains("outlineWidth") ? Number(v["outlineWidth"], place + "/outlineWidth") : 2.0f;
   }
   if (shape.fill.kind == Paint::Kind::None && shape.outline.kind == Paint::Kind::None)
     Reader::Fail(place, "needs a \"fill\" or an \"outline\"");
@@ -148,7 +149,8 @@ VectorShape ReadShape(const json& v, const std::string& place) {
 // Signed distance in pixels to the shape's edge, negative inside.
 float Distance(const VectorShape& s, Vector2 p) {
   switch (s.kind) {
-    case VectorShape::Kind::Circle: return Vector2::Distance(p, s.points[0]) - s.radius;
+    case VectorShape::Kind::Circle:
+      return Vector2::Distance(p, s.points[0]) - s.radius;
     case VectorShape::Kind::RoundRect: {
       Vector2 half = s.points[1] * 0.5f;
       Vector2 center = s.points[0] + half;
@@ -260,13 +262,15 @@ Color Paint::At(Vector2 p) const {
 
 VectorArt ParseVectorArt(const json& data) {
   VectorArt art;
-  auto size = Reader::At("size", [&] { return detail::ReadFloats(Require(data, "size", ""), 2, 2); });
+  auto size =
+      Reader::At("size", [&] { return detail::ReadFloats(Require(data, "size", ""), 2, 2); });
   art.width = static_cast<int>(size[0]);
   art.height = static_cast<int>(size[1]);
   if (art.width < 1 || art.height < 1 || art.width > kMaxSide || art.height > kMaxSide)
     Reader::Fail("size", "each side must be from 1 to " + std::to_string(kMaxSide) + " pixels");
   const json& shapes = Require(data, "shapes", "");
-  if (!shapes.is_array()) Reader::Fail("shapes", "expected a list, got " + detail::JsonKind(shapes));
+  if (!shapes.is_array())
+    Reader::Fail("shapes", "expected a list, got " + detail::JsonKind(shapes));
   for (size_t i = 0; i < shapes.size(); ++i)
     art.shapes.push_back(ReadShape(shapes[i], "shapes/" + std::to_string(i)));
   return art;

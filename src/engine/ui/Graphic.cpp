@@ -19,16 +19,16 @@ std::shared_ptr<UiMaterial> Graphic::MaterialForRendering() const {
   return material ? material : kDefault;
 }
 
-void Graphic::Draw(const engine::Rect& rect, const Affine2& toScreen, Color multiply, UiMesh& out,
-                   const Texture*& texture) {
-  size_t first = out.vertices.size();
-  texture = BuildMesh(rect, out);
+void Graphic::Draw(const engine::Rect& rect, const Affine2& toScreen, Color multiply,
+                   UiMesh& scratch, const EmitMesh& emit) {
+  scratch.Clear();
+  const Texture* texture = BuildMesh(rect, scratch);
   Color factor = Multiply(tint_, multiply);
-  for (size_t i = first; i < out.vertices.size(); ++i) {
-    Vertex& v = out.vertices[i];
+  for (Vertex& v : scratch.vertices) {
     v.position = toScreen.Apply(v.position);
     v.color = Multiply(v.color, factor);
   }
+  if (!scratch.indices.empty()) emit(scratch, texture);
 }
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <memory>
 
 #include "engine/core/Component.h"
@@ -38,9 +40,11 @@ class Graphic : public Component {
   // Appends the graphic's triangles in its own space (the rectangle's space),
   // coloured by color; returns the texture they sample (nothing: plain colour).
   virtual const Texture* BuildMesh(const engine::Rect& rect, UiMesh& mesh) = 0;
-  // Draws through the canvas; Text overrides it to draw glyphs.
-  virtual void Draw(const engine::Rect& rect, const Affine2& toScreen, Color multiply, UiMesh& out,
-                    const Texture*& texture);
+  // Triangles in screen pixels and the texture they sample, handed on for drawing.
+  using EmitMesh = std::function<void(const UiMesh&, const Texture*)>;
+  // Draws through the canvas, one mesh per texture; Text overrides it to draw glyphs.
+  virtual void Draw(const engine::Rect& rect, const Affine2& toScreen, Color multiply,
+                    UiMesh& scratch, const EmitMesh& emit);
 
  protected:
   void OnCreate() override;

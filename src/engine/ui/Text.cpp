@@ -16,8 +16,7 @@ void Text::Describe(FieldList<Text>& f) {
 }
 
 void Text::Draw(const engine::Rect& rect, const Affine2& toScreen, Color multiply, UiMesh& out,
-                const Texture*& texture) {
-  texture = nullptr;
+                const EmitMesh& emit) {
   float scale = toScreen.Scale();
   if (text.empty() || fontSize <= 0 || scale <= 0) return;
   // Glyphs are rasterised at the size they show on screen, so they stay sharp.
@@ -41,12 +40,17 @@ void Text::Draw(const engine::Rect& rect, const Affine2& toScreen, Color multipl
   glyphs.SetTransform(toScreen);
   face->Draw(glyphs, text, at, face->LineHeight() / scale,
              Multiply(Multiply(color, Tint()), multiply), align, baseline);
-  auto base = static_cast<uint32_t>(out.vertices.size());
-  for (const DrawVertex& v : glyphs.Vertices())
-    out.vertices.push_back(
-        {{v.x, v.y}, {v.r / 255.0f, v.g / 255.0f, v.b / 255.0f, v.a / 255.0f}, {v.u, v.v}});
-  for (int index : glyphs.Indices()) out.indices.push_back(base + static_cast<uint32_t>(index));
-  texture = &face->Atlas();
+  // Glyphs may sit on several atlas pages: one mesh per page.
+  for (const DrawList::Batch& batch : glyphs.Batches()) {
+    out.Clear();
+    for (uint32_t i = 0; i < batch.indexCount; ++i) {
+      const DrawVertex& v = glyphs.Vertices()[glyphs.Indices()[batch.firstIndex + i]];
+      out.vertices.push_back(
+          {{v.x, v.y}, {v.r / 255.0f, v.g / 255.0f, v.b / 255.0f, v.a / 255.0f}, {v.u, v.v}});
+      out.indices.push_back(i);
+    }
+    emit(out, batch.texture);
+  }
 }
 
 }  // namespace engine

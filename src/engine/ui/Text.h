@@ -35,7 +35,7 @@ class Text : public Graphic {
   // Text draws glyphs, not a mesh of its own.
   const Texture* BuildMesh(const engine::Rect&, UiMesh&) override { return nullptr; }
   void Draw(const engine::Rect& rect, const Affine2& toScreen, Color multiply, UiMesh& out,
-            const Texture*& texture) override;
+            const EmitMesh& emit) override;
 
   static void Describe(FieldList<Text>& f);
 };

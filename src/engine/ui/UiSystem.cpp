@@ -123,21 +123,20 @@ std::vector<Graphic*> UiSystem::RaycastAll(Vector2 screen) {
 
 void UiSystem::DrawOverlay(DrawList& list) {
   auto draw = [&](Graphic& graphic, const Rect& rect, const Visit& visit) {
-    mesh_.Clear();
-    const Texture* texture = nullptr;
-    graphic.Draw(rect, visit.toScreen, {1, 1, 1, visit.alpha}, mesh_, texture);
-    if (mesh_.indices.empty()) return;
-    const UiMesh* out = &mesh_;
     ClipKind clip = ClipFor(graphic, visit.clip.has_value());
-    if (clip != ClipKind::None) {
-      clipped_.Clear();
-      if (clip == ClipKind::Inside)
-        ClipInside(mesh_, *visit.clip, clipped_);
-      else
-        ClipOutside(mesh_, *visit.clip, clipped_);
-      out = &clipped_;
-    }
-    list.AddTriangles(texture, out->vertices, out->indices);
+    graphic.Draw(rect, visit.toScreen, {1, 1, 1, visit.alpha}, mesh_,
+                 [&](const UiMesh& mesh, const Texture* texture) {
+                   const UiMesh* out = &mesh;
+                   if (clip != ClipKind::None) {
+                     clipped_.Clear();
+                     if (clip == ClipKind::Inside)
+                       ClipInside(mesh, *visit.clip, clipped_);
+                     else
+                       ClipOutside(mesh, *visit.clip, clipped_);
+                     out = &clipped_;
+                   }
+                   list.AddTriangles(texture, out->vertices, out->indices);
+                 });
   };
   for (Canvas* canvas : SortedRootCanvases()) {
     Walk(canvas->Owner(), Visit{}, draw);

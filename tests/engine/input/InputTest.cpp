@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <SDL2/SDL.h>
+#include <gtest/gtest.h>
 
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
@@ -22,7 +21,8 @@ struct InputTest : ::testing::Test {
     bool operator==(const Flags&) const = default;
   };
   Flags Button(int button = 0) const {
-    return {input.GetMouseButtonDown(button), input.GetMouseButton(button), input.GetMouseButtonUp(button)};
+    return {input.GetMouseButtonDown(button), input.GetMouseButton(button),
+            input.GetMouseButtonUp(button)};
   }
 };
 
@@ -43,7 +43,8 @@ TEST_F(InputTest, PressDragReleaseAcrossFrames) {
   EXPECT_EQ(Button(), (Flags{false, false, true}));
   engine->Frame();
   EXPECT_EQ(Button(), (Flags{false, false, false}));
-  EXPECT_EQ(input.MousePosition(), (Vector3{160, 270, 0}));  // the pointer stays where it was let go
+  EXPECT_EQ(input.MousePosition(),
+            (Vector3{160, 270, 0}));  // the pointer stays where it was let go
 }
 
 TEST_F(InputTest, ATapWithinOneFrameIsSeenAsDownAndUp) {

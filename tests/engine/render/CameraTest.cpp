@@ -33,10 +33,10 @@ TEST_F(CameraTest, ScreenPointsMapOntoTheViewedPlane) {
   struct Case {
     Vector3 screen, world;
   } cases[] = {
-      {{270, 480, 10}, {2, 1, 0}},       // centre, depth 10 from z = -10: the z = 0 plane
-      {{0, 0, 10}, {-2.5f, -7, 0}},      // bottom-left corner
-      {{540, 960, 10}, {6.5f, 9, 0}},    // top-right corner
-      {{330, 420, 0}, {3, 0, -10}},      // depth 0: the camera's own plane
+      {{270, 480, 10}, {2, 1, 0}},     // centre, depth 10 from z = -10: the z = 0 plane
+      {{0, 0, 10}, {-2.5f, -7, 0}},    // bottom-left corner
+      {{540, 960, 10}, {6.5f, 9, 0}},  // top-right corner
+      {{330, 420, 0}, {3, 0, -10}},    // depth 0: the camera's own plane
   };
   for (const Case& c : cases) {
     ExpectNear(camera->ScreenToWorldPoint(c.screen), c.world);

@@ -71,7 +71,8 @@ struct RenderFixture : ::testing::Test {
 };
 
 // Colour channels equal within a tolerance (GPU rounding, filtering).
-inline ::testing::AssertionResult Near(engine::Rgba8 actual, engine::Rgba8 expected, int tolerance = 3) {
+inline ::testing::AssertionResult Near(engine::Rgba8 actual, engine::Rgba8 expected,
+                                       int tolerance = 3) {
   auto off = [&](uint8_t a, uint8_t b) { return std::abs(int(a) - int(b)) > tolerance; };
   if (off(actual.r, expected.r) || off(actual.g, expected.g) || off(actual.b, expected.b) ||
       off(actual.a, expected.a))

@@ -1,10 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "engine/platform/WindowLoop.h"
 #include "engine/render/Font.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/render/RenderFixture.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Renderable.h"
-#include "engine/render/RenderFixture.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ TEST_F(RenderTest, OffscreenFrameShowsSpritesLinesAndOrder) {
   Image image = Capture("scene");
   ASSERT_EQ(image.Width(), kSide);
   EXPECT_TRUE(Near(At(image, *camera, {0, 0}), kBlue));
-  EXPECT_TRUE(Near(At(image, *camera, {-2.3f, 2}), kRed));   // over green, under yellow
+  EXPECT_TRUE(Near(At(image, *camera, {-2.3f, 2}), kRed));  // over green, under yellow
   EXPECT_TRUE(Near(At(image, *camera, {-1.3f, 2}), kYellow));
   EXPECT_TRUE(Near(At(image, *camera, {-2.9f, 2}), kGreen));
   EXPECT_TRUE(Near(At(image, *camera, {0, -3}), kWhite));
@@ -62,7 +63,8 @@ TEST_F(RenderTest, DrawCallsFollowTexturesAndOrder) {
   auto red = Square({1, 0, 0, 1}), green = Square({0, 1, 0, 1});
   std::vector<SpriteRenderer*> sprites;
   for (int i = 0; i < 60; ++i)
-    sprites.push_back(AddSprite({static_cast<float>(i % 10) - 4.5f, static_cast<float>(i / 10) - 3}, red));
+    sprites.push_back(
+        AddSprite({static_cast<float>(i % 10) - 4.5f, static_cast<float>(i / 10) - 3}, red));
   Renderer().DrawScreen();
   EXPECT_EQ(Renderer().Stats().drawCalls, 1);
   EXPECT_EQ(Renderer().Stats().triangles, 120);
@@ -116,7 +118,8 @@ TEST_F(RenderTest, CameraDrawsIntoARenderTextureAndReadsARect) {
 struct TextOverlay : ScreenOverlay {
   std::shared_ptr<Font> font;
   void DrawOverlay(DrawList& list) override {
-    font->Draw(list, "Level 12", {80, 80}, 24, {1, 1, 1, 1}, TextAlign::Center, TextBaseline::Middle);
+    font->Draw(list, "Level 12", {80, 80}, 24, {1, 1, 1, 1}, TextAlign::Center,
+               TextBaseline::Middle);
   }
 };
 
@@ -147,6 +150,60 @@ TEST_F(RenderTest, TextDrawsOverTheCamerasFromCachedGlyphs) {
 TEST_F(RenderTest, MissingFontIsReportedNotFatal) {
   EXPECT_EQ(engine->Service<Fonts>().Get("NoSuchFont", 20), nullptr);
   EXPECT_TRUE(engine.Logged(LogLevel::Warning, "Font not found: NoSuchFont"));
+}
+
+}  // namespace
+
+namespace {
+
+using namespace engine;
+
+TEST(FontAtlas, FullPagesDoNotMoveGlyphsAlreadyDrawn) {
+  test::TestEngine engine;
+  auto font = engine->Service<Fonts>().Get(Fonts::kDefault, 200);
+  ASSERT_TRUE(font);
+  DrawList list;
+  font->Draw(list, "Ab", {0, 0}, 200, {1, 1, 1, 1});
+  // The first text's texture coordinates are fractions of this page's size.
+  const Texture* page = list.Batches()[0].texture;
+  int width = page->Width(), height = page->Height();
+  font->Draw(list, "CDEFGHIJKLMNOPQRSTUVWXYZ0123456789cdefghijklmnopqrstuvwxyz", {0, -300}, 200,
+             {1, 1, 1, 1});
+  EXPECT_GT(font->PageCount(), 1u);
+  EXPECT_EQ(list.Batches()[0].texture, page);
+  EXPECT_EQ(page->Width(), width);
+  EXPECT_EQ(page->Height(), height);
+  EXPECT_GT(list.Batches().size(), 1u);  // one batch per page at least
+}
+
+// Quits the run after a number of frames.
+struct QuitAfter : Component {
+  int frames = 3;
+  void OnUpdate() override {
+    if (--frames == 0) GetEngine().Quit();
+  }
+};
+
+TEST(WindowLoop, RunsRealFramesUntilTheGameQuits) {
+  // No display here: the window lives on the offscreen video driver.
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  test::TempDir dir;
+  EngineOptions options;
+  options.headless = false;
+  options.echoLog = false;
+  options.settings = AppSettings::ForDataDir(dir.Path());
+  options.screenWidth = 90;
+  options.screenHeight = 160;
+  Engine engine(options);
+  engine.CreateGameObject("Camera")->AddComponent<Camera>();
+  engine.CreateGameObject("Sprite")->AddComponent<SpriteRenderer>()->sprite =
+      test::RenderFixture::Square({1, 0, 0, 1});
+  engine.CreateGameObject("Quit")->AddComponent<QuitAfter>();
+  ASSERT_EQ(RunWindowLoop(engine), 0);
+  EXPECT_EQ(engine.GetTime().FrameCount(), 3);
+  EXPECT_GT(engine.GetTime().RealTime(), 0.02);                // capped at the target frame rate
+  EXPECT_EQ(engine.Service<Renderer>().Stats().drawCalls, 1);  // a window draws every frame
+  EXPECT_EQ(engine.ScreenWidth(), 90);
 }
 
 }  // namespace

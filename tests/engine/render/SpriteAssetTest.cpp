@@ -91,7 +91,8 @@ TEST_F(SpriteAssetTest, BrokenSpritesNameFileAndPlace) {
       {R"({"size": [10, 10], "shapes": [{"type": "circle", "center": [5, 5], "radius": 2, "fill": "pink"}]})",
        "shapes/0/fill"},
       {R"({"size": [0, 10], "shapes": []})", "size: each side must be from 1 to 4096 pixels"},
-      {R"({"size": [10, 10], "pixelsPerUnit": -1, "shapes": []})", "pixelsPerUnit: must be above 0"},
+      {R"({"size": [10, 10], "pixelsPerUnit": -1, "shapes": []})",
+       "pixelsPerUnit: must be above 0"},
       {R"({"size": [10, 10]})", "missing \"shapes\""},
       {R"({"size": [10, 10], "shapes": [)", "parse error at line 1"},
       {R"({"image": "nothing.png"})", "image: "},
@@ -109,9 +110,13 @@ TEST_F(SpriteAssetTest, BrokenSpritesNameFileAndPlace) {
 }
 
 TEST_F(SpriteAssetTest, MaterialsPickASpriteOrAPattern) {
-  Write("Lines/Dot.sprite.json", R"({"size": [8, 8], "shapes": [{"type": "circle", "center": [4, 4], "radius": 3, "fill": "#ffffff"}]})");
-  Write("Lines/Dotted.material.json", R"({"sprite": "Lines/Dot", "textureMode": "tile", "tileLength": 0.25})");
-  Write("Lines/Candy.material.json", R"({"pattern": "stripes", "colors": ["#ff5f6d", "#ffffff"], "blend": "additive"})");
+  Write(
+      "Lines/Dot.sprite.json",
+      R"({"size": [8, 8], "shapes": [{"type": "circle", "center": [4, 4], "radius": 3, "fill": "#ffffff"}]})");
+  Write("Lines/Dotted.material.json",
+        R"({"sprite": "Lines/Dot", "textureMode": "tile", "tileLength": 0.25})");
+  Write("Lines/Candy.material.json",
+        R"({"pattern": "stripes", "colors": ["#ff5f6d", "#ffffff"], "blend": "additive"})");
   auto dotted = resources.Load<Material>("Lines/Dotted");
   ASSERT_TRUE(dotted);
   EXPECT_EQ(dotted->texture, resources.Load<Sprite>("Lines/Dot")->GetTexture());
