@@ -2,6 +2,8 @@
 
 #include <iostream>
 
+#include "app/HeadlessPlay.h"
+
 #include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/WindowLoop.h"
@@ -27,11 +29,11 @@ int RunGame(const AppOptions& options) {
     std::cerr << "ferrowick: the main scene could not be loaded\n";
     return 1;
   }
-  if (!options.headless) return engine::RunWindowLoop(engine);
-  for (long frame = 0; !engine.QuitRequested(); ++frame) {
-    if (options.frames && frame >= *options.frames) break;
-    engine.Frame();
+  if (!options.headless) {
+    if (options.level) StartLevel(engine, *options.level);
+    return engine::RunWindowLoop(engine);
   }
+  if (int status = RunHeadlessPlay(engine, options); status != 0) return status;
   if (!options.screenshot.empty() &&
       !engine.Service<engine::Renderer>().CaptureScreenToPng(options.screenshot))
     return 1;

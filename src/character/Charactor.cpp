@@ -6,13 +6,19 @@
 #include "character/RandomAvatar.h"
 #include "character/ShopLooks.h"
 #include "engine/core/Log.h"
+#include "game/GameController.h"
+#include "game/Level.h"
+#include "game/PlayEvents.h"
 #include "game/SectionSettings.h"
+#include "lines/Line.h"
 
 namespace {
 engine::ComponentRegistration<Charactor> registration("Charactor");
 
 // Water slows every body this much per call.
 constexpr float kSinkingDamping = 0.98f;
+// A shorter bounce direction counts as none.
+constexpr float kMinDirectionSqr = 1e-10f;
 }  // namespace
 
 void Charactor::Describe(engine::FieldList<Charactor>& f) {
@@ -57,11 +63,42 @@ void Charactor::StartCheck(Line* line) {
   if (check) return;
   check = true;
   minVelocity = GetAverageVelocity();
-  (void)line;  // kept once the line branch is merged
+  currentLine = line;
   if (avatar) avatar->PlayRandomAnimCollide();
+  if (line && line->stopSlowMotion) ResumeTime();
 }
 
-void Charactor::OnPhysicsStep() {}
+void Charactor::OnPhysicsStep() {
+  if (!check) return;
+  engine::Vector2 v = GetAverageVelocity();
+  // Still sinking into the line: remember the slowest moment.
+  if (v.Magnitude() <= minVelocity.Magnitude()) {
+    minVelocity = v;
+    return;
+  }
+  // A hidden line has nothing left to push with.
+  Line* line = currentLine.get();
+  if (line && !line->Owner().ActiveInHierarchy()) line = nullptr;
+  reflectedDirection = line ? line->GetNormalVector() : engine::Vector2{};
+  if (line && reflectedDirection.SqrMagnitude() >= kMinDirectionSqr) {
+    float f = line->GetMaxDeformDist();
+    if (f > minForceMagnitude) {
+      float magnitude = 2 * f + 2;
+      engine::Vector2 impulse = reflectedDirection.Normalized() * magnitude;
+      for (const auto& body : rigidbodies2D)
+        if (body) body->AddForce(impulse, engine::ForceMode2D::Impulse);
+      PlayEvents::Bounce(magnitude);
+    }
+    currentLine = nullptr;
+    reflectedDirection = {};
+  }
+  check = false;
+}
+
+void Charactor::ResumeTime() {
+  GameController* game = GameController::instance.get();
+  if (game && game->currentLevel) game->currentLevel->StopFreezeTime();
+}
 
 void Charactor::PlayFallingSound() {
   SoundManager* sounds = SoundManager::instance.get();

@@ -54,4 +54,7 @@ class Charactor : public engine::Component {
 
  protected:
   void OnPhysicsStep() override;
+
+ private:
+  void ResumeTime();
 };

@@ -14,7 +14,11 @@ void FollowCharactorPos::Describe(engine::FieldList<FollowCharactorPos>& f) {
 }
 
 void FollowCharactorPos::OnCreate() {
-  // Needs the level's character: reached once the level branch gives Level its charactor.
+  GameController* game = GameController::instance.get();
+  Level* level = game ? game->currentLevel.get() : nullptr;
+  Charactor* charactor = level ? level->charactor.get() : nullptr;
+  engine::Rigidbody2D* root = charactor ? charactor->RootRigidbody() : nullptr;
+  if (root) charactorRoot = &root->GetTransform();
 }
 
 void FollowCharactorPos::OnShow() {

@@ -4,6 +4,9 @@
 
 #include "audio/LevelSound.h"
 #include "audio/SoundManager.h"
+#include "character/Charactor.h"
+#include "character/RandomAvatar.h"
+#include "character/ShopLooks.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/resources/Instantiate.h"
@@ -11,6 +14,10 @@
 #include "game/PlayEvents.h"
 #include "game/SectionSettings.h"
 #include "game/TaskUtil.h"
+#include "hints/Hint.h"
+#include "level_objects/ArrowManager.h"
+#include "level_objects/Target.h"
+#include "level_objects/TargetOfArrow.h"
 #include "lines/InputManager.h"
 #include "lines/InputUtil.h"
 #include "lines/Line.h"
@@ -43,16 +50,20 @@ int CurrentLevelID() {
 void Level::Describe(engine::FieldList<Level>& f) {
   f.Field("inputManager", &Level::inputManager)
       .Field("levelSound", &Level::levelSound)
+      .Field("charactor", &Level::charactor)
       .Field("mainCharAnims", &Level::mainCharAnims)
       .Field("lineDrawer", &Level::lineDrawer)
       .Field("lineTemplate", &Level::lineTemplate)
       .Field("cantDrawOverLayerMask", &Level::cantDrawOverLayerMask)
       .Field("arrowManagerTemplate", &Level::arrowManagerTemplate)
+      .Field("targets", &Level::targets)
       .Field("traps", &Level::traps)
       .Field("winPos", &Level::winPos)
+      .Field("targetWin", &Level::targetWin)
       .Field("delayWinPopup", &Level::delayWinPopup)
       .Field("winHides", &Level::winHides)
       .Field("loseHides", &Level::loseHides)
+      .Field("hints", &Level::hints)
       .Field("currentHint", &Level::currentHint)
       .Field("showHints", &Level::showHints)
       .Field("offHints", &Level::offHints)
@@ -61,15 +72,20 @@ void Level::Describe(engine::FieldList<Level>& f) {
 }
 
 void Level::OnFirstFrame() {
+  if (arrowManagerTemplate)
+    arrowManager = engine::Instantiate<ArrowManager>(*arrowManagerTemplate, &Owner());
   ChangeMainCharactorSkin();
   ChangeMainCharactorHat();
   blockLevel = false;
+  if (charactor) charactor->SetKinematic(true);
   TaskUtil::Delay(this, [this] { FreezeTime(); }, 0.25f);
   if (SectionSettings::LoseAtLvX() != CurrentLevelID()) SectionSettings::SetCountLoseAtLvX(0);
   listCollider2D.clear();
   for (engine::Collider2D* collider : Owner().GetComponentsInChildren<engine::Collider2D>())
     listCollider2D.push_back(collider);
-  PlayEvents::LevelLoaded(CurrentLevelID(), 0, 0);
+  engine::Vector2 body;
+  if (charactor && charactor->RootRigidbody()) body = charactor->RootRigidbody()->Position();
+  PlayEvents::LevelLoaded(CurrentLevelID(), body.x, body.y);
 }
 
 void Level::OnUpdate() {
@@ -120,6 +136,7 @@ void Level::OnRelease() {
   const char* result = tap ? "tap" : isBlocking ? "blocked" : isTooShort ? "too_short" : "line";
   PlayEvents::Stroke(startPos.x, startPos.y, endPos.x, endPos.y, result);
   if (tap) return;
+  if (charactor) charactor->PlayFallingSound();
   HideHint();
   Line* line = nullptr;
   if (!isBlocking && !isTooShort) {
@@ -154,6 +171,7 @@ void Level::StopFreezeTime() {
   time.SetTimeScale(1);
   time.SetFixedDeltaTime(GameController::instance->FixedDeltaTime() * time.TimeScale());
   isSlowing = false;
+  if (charactor) charactor->SetKinematic(false);
 }
 
 bool Level::IsBlocked() const {
@@ -165,7 +183,10 @@ bool Level::IsBlocked() const {
 void Level::Win(Callback<> callback) {
   if (isWin) return;
   isWin = true;
+  HideArrows();
   SetAllShown(winHides, false);
+  for (const auto& target : targets)
+    if (target) target->Owner().SetActive(false);
   SectionSettings::SetCountLoseAtLvX(0);
   if (levelSound) levelSound->PlayWinSound();
   TaskUtil::Delay(this, [callback] { callback(); }, delayWinPopup);
@@ -177,7 +198,12 @@ void Level::Win(Callback<> callback) {
 void Level::Lose(Callback<> callback) {
   if (isLose) return;
   isLose = true;
-  TaskUtil::Delay(this, [this] { SetAllShown(loseHides, false); }, 1);
+  TaskUtil::Delay(this, [this] {
+    SetAllShown(loseHides, false);
+    for (const auto& target : targets)
+      if (target) target->Owner().SetActive(false);
+  }, 1);
+  HideArrows();
   int level = CurrentLevelID();
   int count = 1;
   if (SectionSettings::LoseAtLvX() == level) {
@@ -229,6 +255,8 @@ void Level::ShowHint() {
   hintShowed_ = true;
   SetAllShown(showHints, true);
   SetAllShown(offHints, false);
+  if (currentHint >= 0 && currentHint < static_cast<int>(hints.size()) && hints[currentHint])
+    hints[currentHint]->Owner().SetActive(true);
 }
 
 void Level::NextHint() {
@@ -237,9 +265,16 @@ void Level::NextHint() {
   ShowHint();
 }
 
-void Level::HideHint() { hintShowed_ = false; }
+void Level::HideHint() {
+  hintShowed_ = false;
+  for (const auto& hint : hints)
+    if (hint) hint->HideHint();
+}
 
-void Level::SetUseHandTutorial(bool) {}
+void Level::SetUseHandTutorial(bool set) {
+  for (const auto& hint : hints)
+    if (hint) hint->useHand = set;
+}
 
 bool Level::IsInSequence() const {
   int level = CurrentLevelID();
@@ -259,10 +294,24 @@ void Level::ChangeMainCharactorSkin() {
     skeleton.SetSlotsToSetupPose();
     animation->GetAnimationState().Apply(skeleton);
   }
+  if (charactor) charactor->ChangeCharactorSkin();
   ChangeMainCharactorHat();
 }
 
-void Level::ChangeMainCharactorHat() {}
+void Level::ChangeMainCharactorHat() {
+  if (const ShopLooks* looks = CurrentShopLooks()) {
+    int hat = SectionSettings::CurrentHatID();
+    for (const auto& animation : mainCharAnims) {
+      if (!animation) continue;
+      if (hat <= 0) {
+        animation->GetSkeleton().ClearAttachment(looks->hatSlotName);
+      } else if (static_cast<size_t>(hat) <= looks->hatSources.size()) {
+        animation->GetSkeleton().SetAttachment(looks->hatSlotName, looks->hatSources[hat - 1]);
+      }
+    }
+  }
+  if (charactor && charactor->avatar) charactor->avatar->ChangeCharactorHat();
+}
 
 void Level::DisableLines() {
   if (lineDrawer) lineDrawer->Owner().SetActive(false);
@@ -272,4 +321,10 @@ void Level::DisableLines() {
 
 void Level::DestroyAllTrap() { SetAllShown(traps, false); }
 
-void Level::OnSkipLevel() {}
+void Level::OnSkipLevel() {
+  if (targetWin && targetWin->showHidePose) targetWin->showHidePose->ShowHideObjs();
+}
+
+void Level::HideArrows() {
+  if (arrowManager) arrowManager->Owner().SetActive(false);
+}

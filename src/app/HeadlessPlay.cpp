@@ -1,0 +1,88 @@
+#include "app/HeadlessPlay.h"
+
+#include <fstream>
+#include <iostream>
+#include <memory>
+
+#include "app/EventLog.h"
+#include "app/PlayDriver.h"
+#include "app/PlayScript.h"
+#include "game/GameController.h"
+#include "game/PlayEvents.h"
+#include "services/Bridge.h"
+#include "ui/GamePlay.h"
+#include "ui/UIController.h"
+
+namespace app {
+
+namespace {
+// With nothing left to play, a run without a frame budget stops this much
+// real time later.
+constexpr double kIdleSeconds = 20;
+}  // namespace
+
+void StartLevel(engine::Engine& engine, int level) {
+  // Lets the scene's managers take their first frame, and the first run its first screen.
+  engine.Frame();
+  if (UIController* ui = UIController::instance.get()) {
+    ui->HideMainMenu();
+    if (ui->gamePlay) ui->gamePlay->OnOpen();
+  }
+  GameController* game = GameController::instance.get();
+  if (!game) return;
+  game->LoadLevel(level);
+  if (Bridge* bridge = Bridge::Instance()) bridge->SendEventLoadLevel(game->currentLevelID);
+}
+
+int RunHeadlessPlay(engine::Engine& engine, const AppOptions& options) {
+  std::unique_ptr<PlayDriver> driver;
+  if (!options.replay.empty()) {
+    std::string error;
+    auto steps = ReadPlayScript(options.replay, error);
+    if (!steps) {
+      std::cerr << "ferrowick: " << error << "\n";
+      return 2;
+    }
+    driver = std::make_unique<ReplayDriver>(std::move(*steps));
+  } else if (options.autoplay) {
+    driver = std::make_unique<AutoPlayer>();
+  }
+  std::ofstream eventsFile;
+  if (!options.events.empty()) {
+    eventsFile.open(options.events);
+    if (!eventsFile) {
+      std::cerr << "ferrowick: cannot write " << options.events.string() << "\n";
+      return 1;
+    }
+  }
+  EventLog log(engine, eventsFile.is_open() ? &eventsFile : nullptr);
+  PlayEvents::Attach attach(log);
+
+  long frame = 0;
+  if (options.level) {
+    StartLevel(engine, *options.level);
+    ++frame;
+  }
+  bool played = options.level.has_value() || driver;
+  double idleSince = -1;
+  for (; !engine.QuitRequested(); ++frame) {
+    if (options.frames && frame >= *options.frames) break;
+    if (played && log.Ended()) break;
+    if (driver) {
+      driver->BeforeFrame(engine, log);
+      if (driver->Finished() && !options.frames) {
+        double now = engine.GetTime().RealTime();
+        if (idleSince < 0) idleSince = now;
+        if (now - idleSince > kIdleSeconds) break;
+      }
+    }
+    engine.Frame();
+  }
+  if (options.level && !log.LevelStarted()) {
+    std::cerr << "ferrowick: level " << *options.level << " could not be started\n";
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace app
