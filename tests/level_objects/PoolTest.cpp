@@ -28,7 +28,8 @@ struct PoolTest : ::testing::Test {
     engine->CreateGameObject("Pools")->AddComponent<ObjectPoolManager>();
     MakePool("Effects", {{spark, 2}, {smoke, 0}});
   }
-  Pool* MakePool(const std::string& name, std::vector<std::pair<std::shared_ptr<engine::Template>, int>> entries) {
+  Pool* MakePool(const std::string& name,
+                 std::vector<std::pair<std::shared_ptr<engine::Template>, int>> entries) {
     // Built detached so that the options are set before the pool's creation step.
     auto object = std::make_unique<engine::GameObject>(name);
     auto* created = object->AddComponent<Pool>();
@@ -108,8 +109,10 @@ TEST_F(PoolTest, UnknownTemplatesAndStrangersAreRefusedWithAnError) {
   pool->DeSpawn(*parkedCopy);
   engine::GameObject* outsider = engine->CreateGameObject("Outsider");
   pool->DeSpawn(*outsider);
-  EXPECT_TRUE(engine.Logged(engine::LogLevel::Error, "Gameobject Spark does not exist in active list!"));
-  EXPECT_TRUE(engine.Logged(engine::LogLevel::Error, "Gameobject Outsider does not exist in active list!"));
+  EXPECT_TRUE(
+      engine.Logged(engine::LogLevel::Error, "Gameobject Spark does not exist in active list!"));
+  EXPECT_TRUE(
+      engine.Logged(engine::LogLevel::Error, "Gameobject Outsider does not exist in active list!"));
   EXPECT_EQ(Sparks().Inactive().size(), 2u);
   EXPECT_TRUE(outsider->ActiveSelf());
 }

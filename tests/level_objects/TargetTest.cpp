@@ -6,10 +6,10 @@
 #include "level_objects/ArrowManager.h"
 #include "level_objects/CollectableItem.h"
 #include "level_objects/CollectableItems.h"
+#include "level_objects/LevelStage.h"
 #include "level_objects/ShowHide.h"
 #include "level_objects/Target.h"
 #include "level_objects/TargetOfArrow.h"
-#include "level_objects/LevelStage.h"
 
 namespace {
 

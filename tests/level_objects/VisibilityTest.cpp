@@ -159,7 +159,8 @@ TEST_F(FaderTest, DisabledFadingLeavesEverythingAndTheLatch) {
 TEST(EffectManagerTest, MovesTheSharedEffectAndReplaysIt) {
   test::LevelStage stage;
   engine::GameObject* hit = stage.Object("Hit");
-  auto* sparks = stage.engine->CreateGameObject("Sparks", hit)->AddComponent<engine::ParticleSystem>();
+  auto* sparks =
+      stage.engine->CreateGameObject("Sparks", hit)->AddComponent<engine::ParticleSystem>();
   engine::GameObject* boom = stage.Object("Boom");
   auto* effects = stage.Object("Effects")->AddComponent<EffectManager>();
   effects->hitParent = &hit->GetTransform();
