@@ -173,7 +173,7 @@ void Engine::RunPhysicsSteps() {
   while (physicsTime_ + step <= time_.GameTime() + kEpsilon) {
     physicsTime_ += step;
     RunStep(kPhysicsStep);
-    for (FrameSystem* system : systems_) system->PhysicsStep(step);
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->PhysicsStep(step);
     step = time_.FixedDeltaTime();
     if (step <= 0) break;
   }
@@ -183,19 +183,20 @@ void Engine::Frame() {
   Frame(kHeadlessFrame);
 }
 
+// Systems are walked by index: one may start another while it runs.
 void Engine::Frame(double realDelta) {
   time_.BeginFrame(realDelta);
-  for (FrameSystem* system : systems_) system->BeginFrame();
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->BeginFrame();
   RunFirstFrames();
   RunPhysicsSteps();
   RunStep(kUpdate);
   routines_.ResumeFrameWaits();
   RunStep(kLateUpdate);
-  for (FrameSystem* system : systems_) system->Render();
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Render();
   routines_.ResumeEndOfFrameWaits();
   FlushDestroys();
   prefs_->Commit();
-  for (FrameSystem* system : systems_) system->EndFrame();
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->EndFrame();
 }
 
 void Engine::RunFrames(int count) {
