@@ -185,7 +185,6 @@ void Engine::Frame() {
   Frame(kHeadlessFrame);
 }
 
-// Systems are walked by index: one may start another while it runs.
 void Engine::Frame(double realDelta) {
   time_.BeginFrame(realDelta);
   for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->BeginFrame();
