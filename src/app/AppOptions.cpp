@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "game/SectionSettings.h"
+
 namespace app {
 
 const char* const kUsage =
@@ -19,6 +21,13 @@ const char* const kUsage =
     "  --click X,Y@N     with --headless: tap pixel X,Y (from the top-left) at frame N;\n"
     "                    may be given several times\n"
     "  --audio-out FILE  write everything the game plays to a 16-bit stereo WAV\n"
+    "  --level N         start play on level N directly\n"
+    "  --replay FILE     with --headless: feed pointer events from FILE, one a line:\n"
+    "                    <t> <down|move|up> <x> <y> (real seconds since the level's first\n"
+    "                    frame, world units; # starts a comment)\n"
+    "  --autoplay        with --headless: draw the level's own hint strokes\n"
+    "  --events FILE     with --headless: write what happened as JSON lines\n"
+    "                    (a played level ends at its first win or lose)\n"
     "  --help            show this help\n"
     "  --version         show the version\n";
 
@@ -54,7 +63,8 @@ static bool ParseClick(const std::string& text, Click& click) {
   return true;
 }
 
-std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args, std::string& error) {
+std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args,
+                                          std::string& error) {
   AppOptions options;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
@@ -104,6 +114,27 @@ std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args, 
       const std::string* file = value("a file name");
       if (!file) return std::nullopt;
       options.audioOut = *file;
+    } else if (arg == "--level") {
+      const std::string* number = value("a level number");
+      long level = 0;
+      if (!number) return std::nullopt;
+      long last = SectionSettings::TotalLevel();
+      if (!ParseCount(*number, level) || level < 1 || level > last) {
+        error = "--level needs a level number from 1 to " + std::to_string(last) + ", got \"" +
+                *number + "\"";
+        return std::nullopt;
+      }
+      options.level = static_cast<int>(level);
+    } else if (arg == "--replay") {
+      const std::string* file = value("a file name");
+      if (!file) return std::nullopt;
+      options.replay = *file;
+    } else if (arg == "--autoplay") {
+      options.autoplay = true;
+    } else if (arg == "--events") {
+      const std::string* file = value("a file name");
+      if (!file) return std::nullopt;
+      options.events = *file;
     } else if (arg == "--help" || arg == "-h") {
       options.help = true;
     } else if (arg == "--version") {
@@ -123,6 +154,15 @@ std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args, 
   }
   if (!options.screenshot.empty() && !options.headless) {
     error = "--screenshot needs --headless";
+    return std::nullopt;
+  }
+  bool plays = !options.replay.empty() || options.autoplay || !options.events.empty();
+  if (plays && !options.headless) {
+    error = "--replay, --autoplay and --events need --headless";
+    return std::nullopt;
+  }
+  if (!options.replay.empty() && options.autoplay) {
+    error = "--replay and --autoplay cannot be used together";
     return std::nullopt;
   }
   return options;

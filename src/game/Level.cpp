@@ -2,33 +2,168 @@
 
 #include <string>
 
+#include "audio/LevelSound.h"
+#include "audio/SoundManager.h"
+#include "character/Charactor.h"
+#include "character/RandomAvatar.h"
+#include "character/ShopLooks.h"
 #include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/resources/Instantiate.h"
 #include "game/GameController.h"
+#include "game/PlayEvents.h"
 #include "game/SectionSettings.h"
 #include "game/TaskUtil.h"
+#include "hints/Hint.h"
+#include "level_objects/ArrowManager.h"
+#include "level_objects/Target.h"
+#include "level_objects/TargetOfArrow.h"
+#include "lines/InputManager.h"
+#include "lines/InputUtil.h"
+#include "lines/Line.h"
+#include "lines/LineDrawer.h"
+#include "ui/CameraViewportHandle.h"
 #include "ui/GamePlay.h"
 #include "ui/UIController.h"
 
 namespace {
 engine::ComponentRegistration<Level> registration("Level");
 
+// A stroke has a length when its ends differ by more than rounding.
+constexpr float kSameSpot = 1e-10f;
+constexpr float kShortestStroke = 1.0f;
+
 void SetAllShown(const std::vector<engine::Ref<engine::GameObject>>& objects, bool shown) {
   for (const auto& object : objects)
     if (object) object->SetActive(shown);
 }
+
+void PlaySound(const SoundManager::Clip SoundManager::*clip) {
+  if (SoundManager* sound = SoundManager::instance.get()) sound->PlayAudioClip(sound->*clip);
+}
+
+int CurrentLevelID() {
+  GameController* game = GameController::instance.get();
+  return game ? game->currentLevelID : 0;
+}
 }  // namespace
 
 void Level::Describe(engine::FieldList<Level>& f) {
-  f.Field("traps", &Level::traps)
+  f.Field("inputManager", &Level::inputManager)
+      .Field("levelSound", &Level::levelSound)
+      .Field("charactor", &Level::charactor)
+      .Field("mainCharAnims", &Level::mainCharAnims)
+      .Field("lineDrawer", &Level::lineDrawer)
+      .Field("lineTemplate", &Level::lineTemplate)
+      .Field("cantDrawOverLayerMask", &Level::cantDrawOverLayerMask)
+      .Field("arrowManagerTemplate", &Level::arrowManagerTemplate)
+      .Field("targets", &Level::targets)
+      .Field("traps", &Level::traps)
       .Field("winPos", &Level::winPos)
+      .Field("targetWin", &Level::targetWin)
       .Field("delayWinPopup", &Level::delayWinPopup)
       .Field("winHides", &Level::winHides)
       .Field("loseHides", &Level::loseHides)
+      .Field("hints", &Level::hints)
       .Field("currentHint", &Level::currentHint)
       .Field("showHints", &Level::showHints)
       .Field("offHints", &Level::offHints)
       .Field("a1", &Level::a1)
       .Field("d", &Level::d);
+}
+
+void Level::OnFirstFrame() {
+  // A level replaced in the frame it was made never starts.
+  if (Owner().IsDestroying()) return;
+  if (arrowManagerTemplate)
+    arrowManager = engine::Instantiate<ArrowManager>(*arrowManagerTemplate, &Owner());
+  ChangeMainCharactorSkin();
+  ChangeMainCharactorHat();
+  blockLevel = false;
+  if (CameraViewportHandle* camera = CameraViewportHandle::instance.get())
+    camera->ResetToOriginal(GetTransform().Position());
+  if (charactor) charactor->SetKinematic(true);
+  TaskUtil::Delay(
+      this, [this] { FreezeTime(); }, 0.25f);
+  if (SectionSettings::LoseAtLvX() != CurrentLevelID()) SectionSettings::SetCountLoseAtLvX(0);
+  listCollider2D.clear();
+  for (engine::Collider2D* collider : Owner().GetComponentsInChildren<engine::Collider2D>())
+    listCollider2D.push_back(collider);
+  engine::Vector2 body;
+  if (charactor && charactor->RootRigidbody()) body = charactor->RootRigidbody()->Position();
+  PlayEvents::LevelLoaded(CurrentLevelID(), body.x, body.y);
+}
+
+void Level::OnUpdate() {
+  engine::Engine& engine = GetEngine();
+  const engine::Input& input = engine.Service<engine::Input>();
+  if (input.GetKeyDown(SDLK_r)) {
+    if (GameController* game = GameController::instance.get())
+      game->LoadLevel(game->currentLevelID);
+    return;
+  }
+  if (IsBlocked() || !inputManager || !lineDrawer) return;
+  engine::Vector2 p = inputManager->GetMousePosition().XY();
+  if (input.GetMouseButtonDown(0) && !InputUtil::CheckTouchUI() && !isTouchPressed) {
+    OnPress(p);
+  } else if (input.GetMouseButton(0) && isTouchPressed) {
+    OnDrag(p);
+  } else if (input.GetMouseButtonUp(0) && isTouchPressed) {
+    OnRelease();
+  }
+}
+
+void Level::OnPress(engine::Vector2 p) {
+  startPos = endPos = p;
+  isBlocking = lineDrawer->CheckLayerCollision2D(p, p, cantDrawOverLayerMask);
+  isTooShort = true;
+  isTouchPressed = true;
+  lineDrawer->MouseDown();
+  if (!isSlowing) FreezeTime();
+}
+
+void Level::OnDrag(engine::Vector2 p) {
+  if (lineDrawer->CheckLayerCollision2D(startPos, p, cantDrawOverLayerMask)) return;
+  lineDrawer->MouseEnter();
+  float dist = engine::Vector3::Distance(engine::Vector3(startPos), engine::Vector3(p));
+  if (dist <= kShortestStroke) {
+    isTooShort = true;
+    lineDrawer->SetInvalidColor();
+  } else {
+    endPos = p;
+    isTooShort = false;
+    lineDrawer->SetDefaultColor();
+  }
+}
+
+void Level::OnRelease() {
+  isTouchPressed = false;
+  lineDrawer->MouseUp();
+  bool tap = (endPos - startPos).SqrMagnitude() < kSameSpot;
+  const char* result = tap ? "tap" : isBlocking ? "blocked" : isTooShort ? "too_short" : "line";
+  PlayEvents::Stroke(startPos.x, startPos.y, endPos.x, endPos.y, result);
+  if (tap) return;
+  if (charactor) charactor->PlayFallingSound();
+  HideHint();
+  Line* line = nullptr;
+  if (!isBlocking && !isTooShort) {
+    if (lineTemplate) {
+      line = engine::Instantiate<Line>(*lineTemplate, &Owner());
+    } else {
+      engine::LogError("Level " + Owner().Name() + " has no line template");
+    }
+  }
+  if (line) {
+    line->InitLine(startPos, endPos);
+    line->ChangeMaterial();
+    lines.push_back(line);
+    PlayEvents::LineCreated(static_cast<int>(line->lineNodes.size()));
+    PlaySound(&SoundManager::validSound);
+  } else {
+    PlaySound(&SoundManager::invalidSound);
+  }
+  StopFreezeTime();
+  isBlocking = false;
 }
 
 void Level::FreezeTime() {
@@ -43,6 +178,7 @@ void Level::StopFreezeTime() {
   time.SetTimeScale(1);
   time.SetFixedDeltaTime(GameController::instance->FixedDeltaTime() * time.TimeScale());
   isSlowing = false;
+  if (charactor) charactor->SetKinematic(false);
 }
 
 bool Level::IsBlocked() const {
@@ -54,16 +190,32 @@ bool Level::IsBlocked() const {
 void Level::Win(Callback<> callback) {
   if (isWin) return;
   isWin = true;
+  HideArrows();
   SetAllShown(winHides, false);
+  for (const auto& target : targets)
+    if (target) target->Owner().SetActive(false);
   SectionSettings::SetCountLoseAtLvX(0);
-  TaskUtil::Delay(this, [callback] { callback(); }, delayWinPopup);
+  if (levelSound) levelSound->PlayWinSound();
+  TaskUtil::Delay(
+      this, [callback] { callback(); }, delayWinPopup);
+  for (const auto& collider : listCollider2D)
+    if (collider) collider->SetEnabled(false);
+  PlayEvents::Win(CurrentLevelID());
 }
 
 void Level::Lose(Callback<> callback) {
   if (isLose) return;
   isLose = true;
-  TaskUtil::Delay(this, [this] { SetAllShown(loseHides, false); }, 1);
-  int level = GameController::instance->currentLevelID;
+  TaskUtil::Delay(
+      this,
+      [this] {
+        SetAllShown(loseHides, false);
+        for (const auto& target : targets)
+          if (target) target->Owner().SetActive(false);
+      },
+      1);
+  HideArrows();
+  int level = CurrentLevelID();
   int count = 1;
   if (SectionSettings::LoseAtLvX() == level) {
     count = SectionSettings::CountLoseAtLvX() + 1;
@@ -72,10 +224,14 @@ void Level::Lose(Callback<> callback) {
   }
   SectionSettings::SetCountLoseAtLvX(count);
   if (SectionSettings::CountLoseAtLvX() < 5) {
-    TaskUtil::Delay(this, [callback] { callback(); }, 1);
+    TaskUtil::Delay(
+        this, [callback] { callback(); }, 1);
   } else {
     IgnoreThisLevel();
   }
+  for (const auto& collider : listCollider2D)
+    if (collider) collider->SetEnabled(false);
+  PlayEvents::Lose(level);
 }
 
 void Level::IgnoreThisLevel() {
@@ -86,7 +242,8 @@ void Level::IgnoreThisLevel() {
   if (item.State() == LevelState::UnlockByAds) {
     followUp = [] {
       GameController::instance->NextLevel();
-      if (UIController* ui = UIController::instance.get(); ui && ui->gamePlay) ui->gamePlay->OnOpen();
+      if (UIController* ui = UIController::instance.get(); ui && ui->gamePlay)
+        ui->gamePlay->OnOpen();
     };
   } else {
     followUp = [this] {
@@ -98,7 +255,8 @@ void Level::IgnoreThisLevel() {
         SectionSettings::SetCurrentLevel(controller.currentLevelID);
       }
       controller.NextLevel();
-      if (UIController* ui = UIController::instance.get(); ui && ui->gamePlay) ui->gamePlay->OnOpen();
+      if (UIController* ui = UIController::instance.get(); ui && ui->gamePlay)
+        ui->gamePlay->OnOpen();
     };
   }
   if (UIController* ui = UIController::instance.get()) ui->StartFadeScreen(followUp);
@@ -111,14 +269,29 @@ void Level::ShowHint() {
   hintShowed_ = true;
   SetAllShown(showHints, true);
   SetAllShown(offHints, false);
+  if (currentHint >= 0 && currentHint < static_cast<int>(hints.size()) && hints[currentHint])
+    hints[currentHint]->Owner().SetActive(true);
 }
 
-void Level::HideHint() { hintShowed_ = false; }
+void Level::NextHint() {
+  FreezeTime();
+  currentHint = std::min(currentHint + 1, static_cast<int>(hints.size()) - 1);
+  ShowHint();
+}
 
-void Level::SetUseHandTutorial(bool) {}
+void Level::HideHint() {
+  hintShowed_ = false;
+  for (const auto& hint : hints)
+    if (hint) hint->HideHint();
+}
+
+void Level::SetUseHandTutorial(bool set) {
+  for (const auto& hint : hints)
+    if (hint) hint->useHand = set;
+}
 
 bool Level::IsInSequence() const {
-  int level = GameController::instance->currentLevelID;
+  int level = CurrentLevelID();
   for (int i = 1; i <= SectionSettings::TotalLevel(); ++i)
     if (level == a1 + d * (i - 1)) return true;
   return false;
@@ -126,4 +299,48 @@ bool Level::IsInSequence() const {
 
 void Level::ShowRewardPopup() {}
 
-void Level::DestroyAllTrap() { SetAllShown(traps, false); }
+void Level::ChangeMainCharactorSkin() {
+  std::string skin = "skin-" + std::to_string(SectionSettings::CurrentSkinID() + 1);
+  for (const auto& animation : mainCharAnims) {
+    if (!animation) continue;
+    engine::Skeleton& skeleton = animation->GetSkeleton();
+    skeleton.SetSkin(skin);
+    skeleton.SetSlotsToSetupPose();
+    animation->GetAnimationState().Apply(skeleton);
+  }
+  if (charactor) charactor->ChangeCharactorSkin();
+  ChangeMainCharactorHat();
+}
+
+void Level::ChangeMainCharactorHat() {
+  if (const ShopLooks* looks = CurrentShopLooks()) {
+    int hat = SectionSettings::CurrentHatID();
+    for (const auto& animation : mainCharAnims) {
+      if (!animation) continue;
+      if (hat <= 0) {
+        animation->GetSkeleton().ClearAttachment(looks->hatSlotName);
+      } else if (static_cast<size_t>(hat) <= looks->hatSources.size()) {
+        animation->GetSkeleton().SetAttachment(looks->hatSlotName, looks->hatSources[hat - 1]);
+      }
+    }
+  }
+  if (charactor && charactor->avatar) charactor->avatar->ChangeCharactorHat();
+}
+
+void Level::DisableLines() {
+  if (lineDrawer) lineDrawer->Owner().SetActive(false);
+  for (const auto& line : lines)
+    if (line) line->Owner().SetActive(false);
+}
+
+void Level::DestroyAllTrap() {
+  SetAllShown(traps, false);
+}
+
+void Level::OnSkipLevel() {
+  if (targetWin && targetWin->showHidePose) targetWin->showHidePose->ShowHideObjs();
+}
+
+void Level::HideArrows() {
+  if (arrowManager) arrowManager->Owner().SetActive(false);
+}

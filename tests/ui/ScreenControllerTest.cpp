@@ -253,6 +253,7 @@ TEST_F(ScreenControllerTest, AnUnpaidAdLeavesTheLevelFrozenAndUnchanged) {
 TEST_F(ScreenControllerTest, ASkipRewardWinsTheLevelAndOpensTheWinPopup) {
   Start();
   PlayLevel(4);
+  engine->RunSeconds(0.3);  // past the level's own freeze at its start
   Hud().OnClickSkipLevel();
   EXPECT_EQ(TimeScale(), 1);
   EXPECT_TRUE(Game().currentLevel->isWin);

@@ -163,6 +163,8 @@ void Engine::RunFirstFrames() {
   }
 }
 
+// Systems are walked by index: a step may start a new one (the first sound
+// played from a contact callback starts the audio system).
 void Engine::RunPhysicsSteps() {
   float step = time_.FixedDeltaTime();
   if (step <= 0) {

@@ -182,8 +182,10 @@ struct FieldTraits<Ref<T>> {
       if (auto it = map.objects.find(&target->Owner()); it != map.objects.end())
         ref = &it->second->GetTransform();
     } else {
-      if (auto it = map.components.find(target); it != map.components.end())
-        ref = static_cast<T*>(it->second);
+      // Cast across: T may be a part shared by several component kinds.
+      const auto* key = dynamic_cast<const Component*>(target);
+      if (auto it = map.components.find(key); it != map.components.end())
+        ref = dynamic_cast<T*>(it->second);
     }
   }
 };

@@ -15,6 +15,7 @@ class Sprite;
 // one skeleton unit is one world unit.
 class SkeletonAnimation : public Renderable, public SkeletonComponent {
  public:
+  using Object::LifeToken;  // both bases offer it; they agree
   Color color;  // editor-set: the skeleton's colour when it is built
 
   static void Describe(FieldList<SkeletonAnimation>& f) {

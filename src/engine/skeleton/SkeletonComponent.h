@@ -22,6 +22,9 @@ class SkeletonComponent {
  public:
   virtual ~SkeletonComponent() = default;
 
+  // Lives as long as the component it is part of, so Ref<SkeletonComponent> works.
+  std::weak_ptr<void> LifeToken() const { return Host().LifeToken(); }
+
   // Editor-set.
   std::shared_ptr<SkeletonData> skeletonData;  // asset name, e.g. "Skeletons/Avatar"
   std::string initialSkinName;

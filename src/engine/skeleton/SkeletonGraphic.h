@@ -12,6 +12,7 @@ namespace engine {
 // sprite attachments belong in the world's SkeletonAnimation.
 class SkeletonGraphic : public Graphic, public SkeletonComponent {
  public:
+  using Object::LifeToken;  // both bases offer it; they agree
   // Editor-set: canvas units per skeleton unit.
   float pixelsPerUnit = 100;
 

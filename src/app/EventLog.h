@@ -1,0 +1,31 @@
+#pragma once
+
+#include <ostream>
+
+#include "engine/core/Engine.h"
+#include "game/PlayEvents.h"
+
+namespace app {
+
+// Writes play events as JSON lines, each with "t" (real seconds since the
+// level's first frame) and "event", and notes when the level ended.
+class EventLog : public PlayEvents::Recorder {
+ public:
+  EventLog(engine::Engine& engine, std::ostream* out) : engine_(engine), out_(out) {}
+
+  void Record(const std::string& event, const PlayEvents::Fields& fields) override;
+
+  bool LevelStarted() const { return started_; }
+  // Real seconds since the level's first frame.
+  double Elapsed() const;
+  bool Ended() const { return ended_; }
+
+ private:
+  engine::Engine& engine_;
+  std::ostream* out_;
+  double levelStart_ = 0;
+  bool started_ = false;
+  bool ended_ = false;
+};
+
+}  // namespace app

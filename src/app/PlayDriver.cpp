@@ -1,0 +1,67 @@
+#include "app/PlayDriver.h"
+
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/render/LineRenderer.h"
+#include "game/GameController.h"
+#include "game/Level.h"
+#include "hints/Hint.h"
+
+namespace app {
+
+void ReplayDriver::BeforeFrame(engine::Engine& engine, const EventLog& log) {
+  if (!log.LevelStarted()) return;
+  auto& input = engine.Service<engine::Input>();
+  // The frame about to run starts one frame's time after now.
+  double upcoming = log.Elapsed() + 1.0 / 60.0;
+  while (next_ < steps_.size() && steps_[next_].t <= upcoming + 1e-9) {
+    input.InjectWorldPointer(steps_[next_].kind, steps_[next_].world);
+    ++next_;
+  }
+}
+
+void AutoPlayer::BeforeFrame(engine::Engine& engine, const EventLog& log) {
+  using Kind = engine::InputEvent::Kind;
+  GameController* game = GameController::instance.get();
+  Level* level = game ? game->currentLevel.get() : nullptr;
+  if (finished_ || !log.LevelStarted() || !level) return;
+  auto& input = engine.Service<engine::Input>();
+  bool frozen = engine.GetTime().TimeScale() == 0;
+  switch (phase_) {
+    case Phase::WaitForFreeze: {
+      if (!frozen || level->IsBlocked()) return;
+      if (step_ >= static_cast<int>(level->hints.size())) {
+        finished_ = true;
+        return;
+      }
+      const Hint* hint = level->hints[step_].get();
+      const engine::LineRenderer* stroke = hint ? hint->lineRenderer.get() : nullptr;
+      if (!stroke || stroke->PositionCount() < 2) {
+        engine::LogWarning("Autoplay: hint step " + std::to_string(step_) + " has no stroke");
+        finished_ = true;
+        return;
+      }
+      from_ = stroke->GetPosition(0).XY();
+      to_ = stroke->GetPosition(stroke->PositionCount() - 1).XY();
+      input.InjectWorldPointer(Kind::PointerDown, from_);
+      frame_ = 0;
+      phase_ = Phase::Dragging;
+      return;
+    }
+    case Phase::Dragging:
+      if (++frame_ <= kDragFrames) {
+        float t = static_cast<float>(frame_) / kDragFrames;
+        input.InjectWorldPointer(Kind::PointerMove, engine::Vector2::Lerp(from_, to_, t));
+      } else {
+        input.InjectWorldPointer(Kind::PointerUp, to_);
+        ++step_;
+        phase_ = Phase::WaitForTime;
+      }
+      return;
+    case Phase::WaitForTime:
+      if (!frozen) phase_ = Phase::WaitForFreeze;
+      return;
+  }
+}
+
+}  // namespace app

@@ -1,0 +1,5 @@
+#include "character/ShopLooks.h"
+
+const ShopLooks* CurrentShopLooks() {
+  return nullptr;
+}

@@ -1,0 +1,7 @@
+#include "character/TargetPose.h"
+
+#include "engine/resources/ComponentRegistry.h"
+
+namespace {
+engine::ComponentRegistration<TargetPose> registration("TargetPose");
+}
