@@ -6,6 +6,8 @@
 #include "game/GameController.h"
 #include "game/Level.h"
 #include "lines/Line.h"
+#include "level_objects/Target.h"
+#include "level_objects/Trap.h"
 #include "lines/LineNode.h"
 
 namespace {
@@ -29,7 +31,14 @@ void CharactorPose::OnCollisionEnter2D(const engine::Collision2D& collision) {
   Level* level = OpenLevel();
   if (!level) return;
   engine::GameObject& other = collision.Other();
-  // Goals and hazards join here once their components are in the game.
+  if (Target* target = other.GetComponent<Target>()) {
+    level->blockLevel = true;
+    target->Collision();
+  }
+  if (Trap* trap = other.GetComponent<Trap>()) {
+    level->blockLevel = true;
+    trap->OnCollision(collision.Point());
+  }
   if (LineNode* node = other.GetComponent<LineNode>()) {
     Line* line = node->line.get();
     if (charactor) charactor->StartCheck(line);
@@ -45,5 +54,11 @@ void CharactorPose::OnTriggerEnter2D(engine::Collider2D& other) {
     if (level->isShowingHint()) level->NextHint();
     level->FreezeTime();
     object.SetActive(false);
+  } else if (Target* target = object.GetComponent<Target>()) {
+    level->blockLevel = true;
+    target->Collision();
+  } else if (Trap* trap = object.GetComponent<Trap>()) {
+    level->blockLevel = true;
+    trap->OnCollision(other.ClosestPoint(GetTransform().Position().XY()));
   }
 }
