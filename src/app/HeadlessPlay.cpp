@@ -9,6 +9,7 @@
 #include "app/PlayScript.h"
 #include "game/GameController.h"
 #include "game/PlayEvents.h"
+#include "game/SectionSettings.h"
 #include "services/Bridge.h"
 #include "ui/GamePlay.h"
 #include "ui/UIController.h"
@@ -22,7 +23,8 @@ constexpr double kIdleSeconds = 20;
 }  // namespace
 
 void StartLevel(engine::Engine& engine, int level) {
-  // Lets the scene's managers take their first frame, and the first run its first screen.
+  // The first run would open level 1 on its own; this start replaces that.
+  SectionSettings::SetFirstOpen(false);
   engine.Frame();
   if (UIController* ui = UIController::instance.get()) {
     ui->HideMainMenu();

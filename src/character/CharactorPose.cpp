@@ -5,6 +5,8 @@
 #include "engine/physics/Collider2D.h"
 #include "game/GameController.h"
 #include "game/Level.h"
+#include "level_objects/Target.h"
+#include "level_objects/Trap.h"
 #include "lines/Line.h"
 #include "level_objects/Target.h"
 #include "level_objects/Trap.h"

@@ -14,6 +14,10 @@
 #include "game/PlayEvents.h"
 #include "game/SectionSettings.h"
 #include "game/TaskUtil.h"
+#include "hints/Hint.h"
+#include "level_objects/ArrowManager.h"
+#include "level_objects/Target.h"
+#include "level_objects/TargetOfArrow.h"
 #include "lines/InputManager.h"
 #include "lines/InputUtil.h"
 #include "lines/Line.h"
@@ -52,11 +56,14 @@ void Level::Describe(engine::FieldList<Level>& f) {
       .Field("lineTemplate", &Level::lineTemplate)
       .Field("cantDrawOverLayerMask", &Level::cantDrawOverLayerMask)
       .Field("arrowManagerTemplate", &Level::arrowManagerTemplate)
+      .Field("targets", &Level::targets)
       .Field("traps", &Level::traps)
       .Field("winPos", &Level::winPos)
+      .Field("targetWin", &Level::targetWin)
       .Field("delayWinPopup", &Level::delayWinPopup)
       .Field("winHides", &Level::winHides)
       .Field("loseHides", &Level::loseHides)
+      .Field("hints", &Level::hints)
       .Field("currentHint", &Level::currentHint)
       .Field("showHints", &Level::showHints)
       .Field("offHints", &Level::offHints)
@@ -65,6 +72,10 @@ void Level::Describe(engine::FieldList<Level>& f) {
 }
 
 void Level::OnFirstFrame() {
+  // A level replaced in the frame it was made never starts.
+  if (Owner().IsDestroying()) return;
+  if (arrowManagerTemplate)
+    arrowManager = engine::Instantiate<ArrowManager>(*arrowManagerTemplate, &Owner());
   ChangeMainCharactorSkin();
   ChangeMainCharactorHat();
   blockLevel = false;
@@ -147,7 +158,6 @@ void Level::OnRelease() {
     PlaySound(&SoundManager::invalidSound);
   }
   StopFreezeTime();
-  if (charactor) charactor->SetKinematic(false);
   isBlocking = false;
 }
 
@@ -175,7 +185,10 @@ bool Level::IsBlocked() const {
 void Level::Win(Callback<> callback) {
   if (isWin) return;
   isWin = true;
+  HideArrows();
   SetAllShown(winHides, false);
+  for (const auto& target : targets)
+    if (target) target->Owner().SetActive(false);
   SectionSettings::SetCountLoseAtLvX(0);
   if (levelSound) levelSound->PlayWinSound();
   TaskUtil::Delay(this, [callback] { callback(); }, delayWinPopup);
@@ -187,7 +200,12 @@ void Level::Win(Callback<> callback) {
 void Level::Lose(Callback<> callback) {
   if (isLose) return;
   isLose = true;
-  TaskUtil::Delay(this, [this] { SetAllShown(loseHides, false); }, 1);
+  TaskUtil::Delay(this, [this] {
+    SetAllShown(loseHides, false);
+    for (const auto& target : targets)
+      if (target) target->Owner().SetActive(false);
+  }, 1);
+  HideArrows();
   int level = CurrentLevelID();
   int count = 1;
   if (SectionSettings::LoseAtLvX() == level) {
@@ -239,6 +257,8 @@ void Level::ShowHint() {
   hintShowed_ = true;
   SetAllShown(showHints, true);
   SetAllShown(offHints, false);
+  if (currentHint >= 0 && currentHint < static_cast<int>(hints.size()) && hints[currentHint])
+    hints[currentHint]->Owner().SetActive(true);
 }
 
 void Level::NextHint() {
@@ -247,9 +267,16 @@ void Level::NextHint() {
   ShowHint();
 }
 
-void Level::HideHint() { hintShowed_ = false; }
+void Level::HideHint() {
+  hintShowed_ = false;
+  for (const auto& hint : hints)
+    if (hint) hint->HideHint();
+}
 
-void Level::SetUseHandTutorial(bool) {}
+void Level::SetUseHandTutorial(bool set) {
+  for (const auto& hint : hints)
+    if (hint) hint->useHand = set;
+}
 
 bool Level::IsInSequence() const {
   int level = CurrentLevelID();
@@ -296,4 +323,10 @@ void Level::DisableLines() {
 
 void Level::DestroyAllTrap() { SetAllShown(traps, false); }
 
-void Level::OnSkipLevel() {}
+void Level::OnSkipLevel() {
+  if (targetWin && targetWin->showHidePose) targetWin->showHidePose->ShowHideObjs();
+}
+
+void Level::HideArrows() {
+  if (arrowManager) arrowManager->Owner().SetActive(false);
+}

@@ -96,6 +96,7 @@ class Level : public engine::Component {
   void OnPress(engine::Vector2 p);
   void OnDrag(engine::Vector2 p);
   void OnRelease();
+  void HideArrows();
 
   bool hintShowed_ = false;
   bool isShowingHint_ = false;

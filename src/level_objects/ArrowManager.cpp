@@ -6,12 +6,13 @@
 static engine::ComponentRegistration<ArrowManager> registration("ArrowManager");
 
 void ArrowManager::Describe(engine::FieldList<ArrowManager>& f) {
-  f.Field("arrowCenter", &ArrowManager::arrowCenter).Field("arrowOffset", &ArrowManager::arrowOffset);
+  f.Field("arrowCenter", &ArrowManager::arrowCenter)
+      .Field("arrowOffset", &ArrowManager::arrowOffset);
 }
 
 void ArrowManager::OnFirstFrame() {
-  currentLevel = GameController::instance ? GameController::instance->currentLevel
-                                          : engine::Ref<Level>();
+  currentLevel =
+      GameController::instance ? GameController::instance->currentLevel : engine::Ref<Level>();
   if (currentLevel) targets = currentLevel->targets;
   currentTarget = 0;
   // A level without way-marks has nothing to point at.

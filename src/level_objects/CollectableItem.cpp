@@ -31,7 +31,8 @@ void CollectableItem::Collect() {
   isCollected = true;
   engine::Vector3 pos = GetTransform().Position();
   if (EffectManager::instance) EffectManager::instance->PlayCollectFX({pos.x, pos.y});
-  if (SoundManager::instance) SoundManager::instance->PlayAudioClip(SoundManager::instance->collectItem);
+  if (SoundManager::instance)
+    SoundManager::instance->PlayAudioClip(SoundManager::instance->collectItem);
   onCollected.Invoke();
   if (showHide) showHide->ShowHideObjs([] {});
 }

@@ -16,9 +16,8 @@ void DestroySFXPool::Active() {
   TaskUtil::Delay(
       this,
       [this] {
-        Pool* pool = ObjectPoolManager::instance
-                         ? ObjectPoolManager::instance->GetPool(kPoolName)
-                         : nullptr;
+        Pool* pool =
+            ObjectPoolManager::instance ? ObjectPoolManager::instance->GetPool(kPoolName) : nullptr;
         if (pool) pool->DeSpawn(Owner());
         Owner().SetActive(false);
       },

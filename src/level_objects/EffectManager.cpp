@@ -13,13 +13,21 @@ void EffectManager::Describe(engine::FieldList<EffectManager>& f) {
       .Field("collectFXs", &EffectManager::collectFXs);
 }
 
-void EffectManager::OnCreate() { instance = this; }
+void EffectManager::OnCreate() {
+  instance = this;
+}
 
-void EffectManager::PlayHitFX(engine::Vector2 pos) { Play(hitParent, hitFXs, pos); }
+void EffectManager::PlayHitFX(engine::Vector2 pos) {
+  Play(hitParent, hitFXs, pos);
+}
 
-void EffectManager::PlayBoomFX(engine::Vector2 pos) { Play(boomParent, boomFXs, pos); }
+void EffectManager::PlayBoomFX(engine::Vector2 pos) {
+  Play(boomParent, boomFXs, pos);
+}
 
-void EffectManager::PlayCollectFX(engine::Vector2 pos) { Play(collectParent, collectFXs, pos); }
+void EffectManager::PlayCollectFX(engine::Vector2 pos) {
+  Play(collectParent, collectFXs, pos);
+}
 
 void EffectManager::Play(const engine::Ref<engine::Transform>& parent, const Effects& effects,
                          engine::Vector2 pos) {

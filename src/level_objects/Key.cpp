@@ -2,4 +2,6 @@
 
 static engine::ComponentRegistration<Key> registration("Key");
 
-void Key::Describe(engine::FieldList<Key>& f) { f.Field("isClaim", &Key::isClaim); }
+void Key::Describe(engine::FieldList<Key>& f) {
+  f.Field("isClaim", &Key::isClaim);
+}

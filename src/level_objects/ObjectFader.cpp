@@ -10,9 +10,13 @@ void ObjectFader::Describe(engine::FieldList<ObjectFader>& f) {
       .Field("skeletonAnimations", &ObjectFader::skeletonAnimations);
 }
 
-void ObjectFader::FadeIn(float duration) { Fade(1, 0, duration); }
+void ObjectFader::FadeIn(float duration) {
+  Fade(1, 0, duration);
+}
 
-void ObjectFader::FadeOut(float duration) { Fade(0, 1, duration); }
+void ObjectFader::FadeOut(float duration) {
+  Fade(0, 1, duration);
+}
 
 void ObjectFader::Fade(float spriteAlpha, float skeletonStartAlpha, float duration) {
   if (!enableFade || isFaded) return;

@@ -7,7 +7,9 @@ engine::Ref<ObjectPoolManager> ObjectPoolManager::instance;
 
 static engine::ComponentRegistration<ObjectPoolManager> registration("ObjectPoolManager");
 
-void ObjectPoolManager::OnCreate() { instance = this; }
+void ObjectPoolManager::OnCreate() {
+  instance = this;
+}
 
 void ObjectPoolManager::AddNewPool(Pool& pool) {
   for (const auto& [name, registered] : _Pool)

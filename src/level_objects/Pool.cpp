@@ -7,7 +7,9 @@
 
 static engine::ComponentRegistration<Pool> registration("Pool");
 
-void Pool::Describe(engine::FieldList<Pool>& f) { f.Field("_PoolOptions", &Pool::_PoolOptions); }
+void Pool::Describe(engine::FieldList<Pool>& f) {
+  f.Field("_PoolOptions", &Pool::_PoolOptions);
+}
 
 void Pool::OnCreate() {
   if (ObjectPoolManager::instance)
@@ -36,8 +38,7 @@ engine::GameObject* Pool::Spawn(std::string_view templateName, engine::Vector3 p
   return options ? options->Active(pos, ros) : nullptr;
 }
 
-engine::GameObject* Pool::Spawn(const engine::Template& template_, engine::Vector3 pos,
-                                float ros) {
+engine::GameObject* Pool::Spawn(const engine::Template& template_, engine::Vector3 pos, float ros) {
   PoolOptions* options = Find(template_);
   return options ? options->Active(pos, ros) : nullptr;
 }

@@ -25,5 +25,6 @@ void ShowHide::ShowHideObjs(Callback<> onCompleted) {
   ShowHideObjs();
   // Hosted by the level so that the callback dies with it.
   Level* level = GameController::instance ? GameController::instance->currentLevel.get() : nullptr;
-  TaskUtil::Delay(level, [onCompleted] { onCompleted(); }, delayCallback);
+  TaskUtil::Delay(
+      level, [onCompleted] { onCompleted(); }, delayCallback);
 }

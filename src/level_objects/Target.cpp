@@ -15,8 +15,8 @@ void Target::Collision() {
   if (isCollision) return;
   isCollision = true;
   GetEngine().GetTime().SetTimeScale(1);
-  engine::Ref<Level> level = GameController::instance ? GameController::instance->currentLevel
-                                                      : engine::Ref<Level>();
+  engine::Ref<Level> level =
+      GameController::instance ? GameController::instance->currentLevel : engine::Ref<Level>();
   if (level) level->DisableLines();
   // Runs on real time and belongs to this goal: a destroyed level cancels the win.
   TaskUtil::Delay(

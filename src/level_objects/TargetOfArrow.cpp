@@ -6,4 +6,6 @@ void TargetOfArrow::Describe(engine::FieldList<TargetOfArrow>& f) {
   f.Field("offset", &TargetOfArrow::offset);
 }
 
-void TargetOfArrow::OnTriggerEnter2D(engine::Collider2D&) { pass = true; }
+void TargetOfArrow::OnTriggerEnter2D(engine::Collider2D&) {
+  pass = true;
+}

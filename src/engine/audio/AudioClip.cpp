@@ -8,8 +8,17 @@
 
 namespace engine {
 
+namespace {
+constexpr int64_t kMadeAheadFrames = 2 * AudioClip::kSampleRate;
+}  // namespace
+
 AudioClip::AudioClip(std::string name, int64_t frames, std::function<std::vector<int16_t>()> make)
-    : name_(std::move(name)), frames_(frames), make_(std::move(make)) {}
+    : name_(std::move(name)), frames_(frames), make_(std::move(make)) {
+  if (make_ && frames_ >= kMadeAheadFrames) {
+    making_ = std::async(std::launch::async, std::move(make_));
+    make_ = nullptr;
+  }
+}
 
 std::shared_ptr<AudioClip> AudioClip::LoadFromFile(const std::filesystem::path& file,
                                                    std::string_view name, Resources& resources) {
@@ -34,7 +43,10 @@ std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string name, std::vector<
 }
 
 const std::vector<int16_t>& AudioClip::Samples() const {
-  if (make_) {
+  if (making_.valid()) {
+    samples_ = making_.get();
+    samples_.resize(frames_ * 2);
+  } else if (make_) {
     samples_ = make_();
     samples_.resize(frames_ * 2);
     make_ = nullptr;

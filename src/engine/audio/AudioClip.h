@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -14,7 +15,9 @@ class Resources;
 
 // A sound asset: "Sounds/UI/click" is assets/Sounds/UI/click.sound.json, a
 // small synth description (assets/Sounds/README.md). The length is known at
-// load; the samples are made the first time something needs to hear them.
+// load. Long clips (music) are made on a worker thread from the moment they
+// load, so that the first play does not stall a frame; short ones are made the
+// first time something needs to hear them.
 class AudioClip {
  public:
   static constexpr const char* kExtension = ".sound.json";
@@ -38,6 +41,7 @@ class AudioClip {
   std::string name_;
   int64_t frames_;
   mutable std::function<std::vector<int16_t>()> make_;
+  mutable std::future<std::vector<int16_t>> making_;
   mutable std::vector<int16_t> samples_;
 };
 
