@@ -173,7 +173,8 @@ void Engine::RunPhysicsSteps() {
   while (physicsTime_ + step <= time_.GameTime() + kEpsilon) {
     physicsTime_ += step;
     RunStep(kPhysicsStep);
-    for (FrameSystem* system : systems_) system->PhysicsStep(step);
+    // Contact callbacks inside a system's step may bring up a new service.
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->PhysicsStep(step);
     step = time_.FixedDeltaTime();
     if (step <= 0) break;
   }
