@@ -47,7 +47,8 @@ static bool ParseSize(const std::string& text, int& width, int& height) {
   return true;
 }
 
-std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args, std::string& error) {
+std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args,
+                                          std::string& error) {
   AppOptions options;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];

@@ -14,11 +14,11 @@ struct AppOptions {
   std::filesystem::path dataDir;
   std::filesystem::path screenshot;  // headless: the last frame goes into this PNG file
   int width = 540, height = 960;     // window size, or pixels of a headless screen
-  std::filesystem::path audioOut;  // mix of everything played, as a WAV file
-  std::optional<int> level;        // start play on this level directly
-  std::filesystem::path replay;    // headless: pointer events to feed, one a line
-  bool autoplay = false;           // headless: draw the level's hint strokes
-  std::filesystem::path events;    // headless: what happened, as JSON lines
+  std::filesystem::path audioOut;    // mix of everything played, as a WAV file
+  std::optional<int> level;          // start play on this level directly
+  std::filesystem::path replay;      // headless: pointer events to feed, one a line
+  bool autoplay = false;             // headless: draw the level's hint strokes
+  std::filesystem::path events;      // headless: what happened, as JSON lines
   bool help = false;
   bool version = false;
   // Support command ("prefs ...") and its words, when one was given.

@@ -7,7 +7,9 @@ namespace app {
 
 namespace {
 // Rounded so that logs of the same run compare equal as text.
-double Tidy(double value) { return std::round(value * 1e4) / 1e4; }
+double Tidy(double value) {
+  return std::round(value * 1e4) / 1e4;
+}
 
 nlohmann::ordered_json ToJson(const PlayEvents::Value& value) {
   return std::visit(
@@ -25,7 +27,9 @@ nlohmann::ordered_json ToJson(const PlayEvents::Value& value) {
 }
 }  // namespace
 
-double EventLog::Elapsed() const { return engine_.GetTime().RealTime() - levelStart_; }
+double EventLog::Elapsed() const {
+  return engine_.GetTime().RealTime() - levelStart_;
+}
 
 void EventLog::Record(const std::string& event, const PlayEvents::Fields& fields) {
   if (event == "level_loaded") {

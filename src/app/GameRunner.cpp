@@ -3,7 +3,6 @@
 #include <iostream>
 
 #include "app/HeadlessPlay.h"
-
 #include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/WindowLoop.h"

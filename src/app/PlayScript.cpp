@@ -29,10 +29,11 @@ std::optional<std::vector<PointerStep>> ReadPlayScript(std::istream& in, std::st
     std::string kind, extra;
     bool read = static_cast<bool>(words >> step.t >> kind >> step.world.x >> step.world.y);
     std::optional<engine::InputEvent::Kind> parsed = KindOf(kind);
-    bool finite = std::isfinite(step.t) && std::isfinite(step.world.x) && std::isfinite(step.world.y);
+    bool finite =
+        std::isfinite(step.t) && std::isfinite(step.world.x) && std::isfinite(step.world.y);
     if (!read || !parsed || !finite || step.t < 0 || (words >> extra)) {
-      error = "line " + std::to_string(number) + ": expected \"<t> <down|move|up> <x> <y>\", got \"" +
-              line + "\"";
+      error = "line " + std::to_string(number) +
+              ": expected \"<t> <down|move|up> <x> <y>\", got \"" + line + "\"";
       return std::nullopt;
     }
     if (!steps.empty() && step.t < steps.back().t) {

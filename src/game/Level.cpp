@@ -80,7 +80,8 @@ void Level::OnFirstFrame() {
   ChangeMainCharactorHat();
   blockLevel = false;
   if (charactor) charactor->SetKinematic(true);
-  TaskUtil::Delay(this, [this] { FreezeTime(); }, 0.25f);
+  TaskUtil::Delay(
+      this, [this] { FreezeTime(); }, 0.25f);
   if (SectionSettings::LoseAtLvX() != CurrentLevelID()) SectionSettings::SetCountLoseAtLvX(0);
   listCollider2D.clear();
   for (engine::Collider2D* collider : Owner().GetComponentsInChildren<engine::Collider2D>())
@@ -94,7 +95,8 @@ void Level::OnUpdate() {
   engine::Engine& engine = GetEngine();
   const engine::Input& input = engine.Service<engine::Input>();
   if (input.GetKeyDown(SDLK_r)) {
-    if (GameController* game = GameController::instance.get()) game->LoadLevel(game->currentLevelID);
+    if (GameController* game = GameController::instance.get())
+      game->LoadLevel(game->currentLevelID);
     return;
   }
   if (IsBlocked() || !inputManager || !lineDrawer) return;
@@ -191,7 +193,8 @@ void Level::Win(Callback<> callback) {
     if (target) target->Owner().SetActive(false);
   SectionSettings::SetCountLoseAtLvX(0);
   if (levelSound) levelSound->PlayWinSound();
-  TaskUtil::Delay(this, [callback] { callback(); }, delayWinPopup);
+  TaskUtil::Delay(
+      this, [callback] { callback(); }, delayWinPopup);
   for (const auto& collider : listCollider2D)
     if (collider) collider->SetEnabled(false);
   PlayEvents::Win(CurrentLevelID());
@@ -200,11 +203,14 @@ void Level::Win(Callback<> callback) {
 void Level::Lose(Callback<> callback) {
   if (isLose) return;
   isLose = true;
-  TaskUtil::Delay(this, [this] {
-    SetAllShown(loseHides, false);
-    for (const auto& target : targets)
-      if (target) target->Owner().SetActive(false);
-  }, 1);
+  TaskUtil::Delay(
+      this,
+      [this] {
+        SetAllShown(loseHides, false);
+        for (const auto& target : targets)
+          if (target) target->Owner().SetActive(false);
+      },
+      1);
   HideArrows();
   int level = CurrentLevelID();
   int count = 1;
@@ -215,7 +221,8 @@ void Level::Lose(Callback<> callback) {
   }
   SectionSettings::SetCountLoseAtLvX(count);
   if (SectionSettings::CountLoseAtLvX() < 5) {
-    TaskUtil::Delay(this, [callback] { callback(); }, 1);
+    TaskUtil::Delay(
+        this, [callback] { callback(); }, 1);
   } else {
     IgnoreThisLevel();
   }
@@ -232,7 +239,8 @@ void Level::IgnoreThisLevel() {
   if (item.State() == LevelState::UnlockByAds) {
     followUp = [] {
       GameController::instance->NextLevel();
-      if (UIController* ui = UIController::instance.get(); ui && ui->gamePlay) ui->gamePlay->OnOpen();
+      if (UIController* ui = UIController::instance.get(); ui && ui->gamePlay)
+        ui->gamePlay->OnOpen();
     };
   } else {
     followUp = [this] {
@@ -244,7 +252,8 @@ void Level::IgnoreThisLevel() {
         SectionSettings::SetCurrentLevel(controller.currentLevelID);
       }
       controller.NextLevel();
-      if (UIController* ui = UIController::instance.get(); ui && ui->gamePlay) ui->gamePlay->OnOpen();
+      if (UIController* ui = UIController::instance.get(); ui && ui->gamePlay)
+        ui->gamePlay->OnOpen();
     };
   }
   if (UIController* ui = UIController::instance.get()) ui->StartFadeScreen(followUp);
@@ -321,7 +330,9 @@ void Level::DisableLines() {
     if (line) line->Owner().SetActive(false);
 }
 
-void Level::DestroyAllTrap() { SetAllShown(traps, false); }
+void Level::DestroyAllTrap() {
+  SetAllShown(traps, false);
+}
 
 void Level::OnSkipLevel() {
   if (targetWin && targetWin->showHidePose) targetWin->showHidePose->ShowHideObjs();

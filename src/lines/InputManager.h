@@ -13,7 +13,7 @@ class InputManager : public engine::Component {
  public:
   using Hook = std::vector<Callback<>>;
 
-  float swipeThreshold = 10;  // screen pixels
+  float swipeThreshold = 10;   // screen pixels
   float timeThreshold = 0.3f;  // seconds
   Hook OnSwipeLeft, OnSwipeRight, OnSwipeUp, OnSwipeDown, OnMouseDown, OnMouseEnter, OnMouseUp;
   engine::Vector3 fingerDown;

@@ -12,7 +12,9 @@
 namespace {
 engine::ComponentRegistration<Line> registration("Line");
 
-engine::Vector2 PositionOf(const LineNode& node) { return node.GetTransform().Position().XY(); }
+engine::Vector2 PositionOf(const LineNode& node) {
+  return node.GetTransform().Position().XY();
+}
 }  // namespace
 
 void Line::Describe(engine::FieldList<Line>& f) {
@@ -96,7 +98,8 @@ void Line::OnUpdate() {
   if (lineRenderer) {
     lineRenderer->SetPositionCount(segmentLength);
     for (int i = 0; i < segmentLength && i < static_cast<int>(lineNodes.size()); ++i)
-      if (const LineNode* node = lineNodes[i].get()) lineRenderer->SetPosition(i, PositionOf(*node));
+      if (const LineNode* node = lineNodes[i].get())
+        lineRenderer->SetPosition(i, PositionOf(*node));
   }
   fadeOutTime -= GetEngine().GetTime().DeltaTime();
   if (fadeOutTime <= 0 && Owner().ActiveSelf()) Owner().SetActive(false);

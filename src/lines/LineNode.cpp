@@ -43,7 +43,8 @@ void LineNode::OnUpdate() {
   if (fixedPoint || !springJoint2d) return;
   const engine::Rigidbody2D* connected = springJoint2d->ConnectedBody();
   if (!connected) return;
-  engine::Vector2 along = GetTransform().Position().XY() - connected->GetTransform().Position().XY();
+  engine::Vector2 along =
+      GetTransform().Position().XY() - connected->GetTransform().Position().XY();
   GetTransform().SetRotation(std::atan2(along.y, along.x) * engine::kRad2Deg);
 }
 
@@ -52,7 +53,9 @@ void LineNode::OnCollisionEnter2D(const engine::Collision2D& collision) {
   if (collision.Other().CompareTag("Player")) line->PlayBingBongSound();
 }
 
-void LineNode::OnTriggerEnter2D(engine::Collider2D& other) { OnTriggerStay2D(other); }
+void LineNode::OnTriggerEnter2D(engine::Collider2D& other) {
+  OnTriggerStay2D(other);
+}
 
 void LineNode::OnTriggerStay2D(engine::Collider2D& other) {
   if (other.Owner().CompareTag("SlowZone")) other.Owner().SetActive(false);

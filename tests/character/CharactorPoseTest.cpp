@@ -3,6 +3,7 @@
 #include <string>
 
 #include "character/Charactor.h"
+#include "character/FollowCharactorPos.h"
 #include "character/RandomAvatar.h"
 #include "engine/physics/Colliders2D.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -181,6 +182,33 @@ TEST_F(CharactorPoseTest, AReadyMadeLineResumesFrozenTime) {
   EXPECT_EQ(engine->GetTime().TimeScale(), 1);
   EXPECT_GT(engine->GetTime().FixedDeltaTime(), 0);
   EXPECT_FALSE(level->isSlowing);
+}
+
+TEST_F(CharactorPoseTest, FollowerJumpsToTheCharacterEachTimeItIsShown) {
+  Charactor* own = level->charactor.get();
+  ASSERT_TRUE(own);
+  Vector2 root = own->RootRigidbody()->Position();
+  for (auto followBy : {FollowCharactorPos::FollowBy::X, FollowCharactorPos::FollowBy::Y}) {
+    GameObject* object = engine->CreateGameObject("Follower", &level->Owner());
+    object->SetActive(false);
+    object->GetTransform().SetPosition(engine::Vector3{7, -3, 2});
+    object->AddComponent<FollowCharactorPos>()->followBy = followBy;
+    object->SetActive(true);
+    engine::Vector3 at = object->GetTransform().Position();
+    bool byX = followBy == FollowCharactorPos::FollowBy::X;
+    EXPECT_FLOAT_EQ(at.x, byX ? root.x : 7);
+    EXPECT_FLOAT_EQ(at.y, byX ? -3 : root.y);
+    EXPECT_EQ(at.z, 0);
+
+    // Shown again after the character moved: it follows again.
+    object->SetActive(false);
+    object->GetTransform().SetPosition(engine::Vector3{7, -3, 2});
+    own->RootRigidbody()->GetTransform().SetPosition(root + Vector2{1, 1});
+    object->SetActive(true);
+    at = object->GetTransform().Position();
+    EXPECT_FLOAT_EQ(byX ? at.x : at.y, byX ? root.x + 1 : root.y + 1);
+    own->RootRigidbody()->GetTransform().SetPosition(root);
+  }
 }
 
 }  // namespace

@@ -64,7 +64,8 @@ class PlayFixture : public ::testing::Test {
     Input().InjectWorldPointer(Kind::PointerDown, from);
     engine->Frame();
     for (int i = 1; i <= dragFrames; ++i) {
-      Input().InjectWorldPointer(Kind::PointerMove, engine::Vector2::Lerp(from, to, float(i) / dragFrames));
+      Input().InjectWorldPointer(Kind::PointerMove,
+                                 engine::Vector2::Lerp(from, to, float(i) / dragFrames));
       engine->Frame();
     }
     Input().InjectWorldPointer(Kind::PointerUp, to);

@@ -163,6 +163,8 @@ void Engine::RunFirstFrames() {
   }
 }
 
+// Systems are walked by index: a step may start a new one (the first sound
+// played from a contact callback starts the audio system).
 void Engine::RunPhysicsSteps() {
   float step = time_.FixedDeltaTime();
   if (step <= 0) {
@@ -173,7 +175,6 @@ void Engine::RunPhysicsSteps() {
   while (physicsTime_ + step <= time_.GameTime() + kEpsilon) {
     physicsTime_ += step;
     RunStep(kPhysicsStep);
-    // Contact callbacks inside a system's step may bring up a new service.
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->PhysicsStep(step);
     step = time_.FixedDeltaTime();
     if (step <= 0) break;
@@ -186,17 +187,17 @@ void Engine::Frame() {
 
 void Engine::Frame(double realDelta) {
   time_.BeginFrame(realDelta);
-  for (FrameSystem* system : systems_) system->BeginFrame();
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->BeginFrame();
   RunFirstFrames();
   RunPhysicsSteps();
   RunStep(kUpdate);
   routines_.ResumeFrameWaits();
   RunStep(kLateUpdate);
-  for (FrameSystem* system : systems_) system->Render();
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Render();
   routines_.ResumeEndOfFrameWaits();
   FlushDestroys();
   prefs_->Commit();
-  for (FrameSystem* system : systems_) system->EndFrame();
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->EndFrame();
 }
 
 void Engine::RunFrames(int count) {

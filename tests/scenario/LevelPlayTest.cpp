@@ -1,0 +1,186 @@
+#include <gtest/gtest.h>
+
+#include "app/PlayDriver.h"
+#include "audio/SoundManager.h"
+#include "character/Charactor.h"
+#include "hints/Hint.h"
+#include "lines/Line.h"
+#include "scenario/PlayFixture.h"
+
+namespace {
+
+using engine::Vector2;
+
+class LevelPlay : public test::PlayFixture {
+ protected:
+  // Past the level's own freeze a moment after it starts.
+  void StartFrozen(int level) {
+    Start(level);
+    engine->RunSeconds(0.3);
+    ASSERT_TRUE(Frozen());
+  }
+  Charactor& Character() { return *Level()->charactor; }
+  Vector2 RootVelocity() { return Character().RootRigidbody()->Velocity(); }
+  std::string LastStrokeResult() {
+    auto strokes = events.Named("stroke");
+    return strokes.empty() ? "" : test::EventList::Get<std::string>(*strokes.back(), "result");
+  }
+};
+
+TEST_F(LevelPlay, AHorizontalStrokeBuildsASpringyLineAndLetsTheCharacterGo) {
+  StartFrozen(1);
+  Stroke({-2, -1}, {1.5f, -1});
+  EXPECT_EQ(LastStrokeResult(), "line");
+  ASSERT_EQ(Level()->lines.size(), 1u);
+  EXPECT_EQ(Level()->lines[0]->lineNodes.size(), 11u);
+  auto created = events.Named("line_created");
+  ASSERT_EQ(created.size(), 1u);
+  EXPECT_EQ(test::EventList::Get<int>(*created[0], "nodes"), 11);
+  EXPECT_FALSE(Frozen());
+  engine->RunSeconds(0.2);
+  EXPECT_LT(RootVelocity().y, -0.5f);  // released: it falls
+}
+
+TEST_F(LevelPlay, ATapMakesNothingAndKeepsTimeFrozen) {
+  StartFrozen(1);
+  Stroke({0, -2}, {0, -2}, 3);
+  EXPECT_EQ(LastStrokeResult(), "tap");
+  EXPECT_TRUE(Level()->lines.empty());
+  EXPECT_TRUE(Frozen());
+  engine->RunSeconds(0.5);
+  EXPECT_EQ(RootVelocity(), (Vector2{0, 0}));
+  // The next stroke is judged on its own.
+  Stroke({-2, -1}, {1.5f, -1});
+  EXPECT_EQ(LastStrokeResult(), "line");
+}
+
+// Only a stroke whose end once got more than 1.0 from its press has two ends;
+// anything else ends like a tap.
+TEST_F(LevelPlay, StrokesAreJudgedByTheirEndsAndThePressPoint) {
+  struct Case {
+    std::vector<Vector2> path;
+    const char* result;
+    bool frozenAfter;
+  };
+  for (const Case& c : {Case{{{1.4f, -1.6f}, {-2, 0.5f}}, "tap", true},  // pressed on the block
+                        Case{{{0, 2}, {1.0f, 2}}, "tap", true},          // exactly 1.0: too short
+                        Case{{{0, 2}, {1.01f, 2}}, "line", false},
+                        Case{{{0, 2}, {1.5f, 2}, {0.8f, 2}}, "too_short", false}}) {
+    engine.Restart();
+    SetUp();
+    StartFrozen(2);
+    using Kind = engine::InputEvent::Kind;
+    Input().InjectWorldPointer(Kind::PointerDown, c.path.front());
+    engine->Frame();
+    for (Vector2 p : c.path) {
+      Input().InjectWorldPointer(Kind::PointerMove, p);
+      engine->Frame();
+    }
+    Input().InjectWorldPointer(Kind::PointerUp, c.path.back());
+    engine->Frame();
+    EXPECT_EQ(LastStrokeResult(), c.result);
+    EXPECT_EQ(Level()->lines.size(), std::string(c.result) == "line" ? 1u : 0u) << c.result;
+    EXPECT_EQ(Frozen(), c.frozenAfter) << c.result;
+  }
+}
+
+TEST_F(LevelPlay, ADragAcrossAForbiddenBlockKeepsTheLastValidEnd) {
+  StartFrozen(2);
+  using Kind = engine::InputEvent::Kind;
+  Input().InjectWorldPointer(Kind::PointerDown, {-2, 0.5f});
+  engine->Frame();
+  Input().InjectWorldPointer(Kind::PointerMove, {0, 0.5f});
+  engine->Frame();
+  Input().InjectWorldPointer(Kind::PointerMove, {1.4f, -1.6f});  // into the block
+  engine->Frame();
+  Input().InjectWorldPointer(Kind::PointerUp, {1.4f, -1.6f});
+  engine->Frame();
+  ASSERT_EQ(Level()->lines.size(), 1u);
+  EXPECT_EQ(Level()->lines[0]->startPos, (Vector2{0, 0.5f}));
+}
+
+TEST_F(LevelPlay, TheCharacterBouncesOnceWithTheImpulseOfTheSag) {
+  StartFrozen(1);
+  // Measured at the moment of the impulse, as the bounce rule sees it.
+  struct Probe : PlayEvents::Recorder {
+    ::Level* level;
+    std::vector<std::pair<float, float>> bounces;  // impulse, sag
+    void Record(const std::string& event, const PlayEvents::Fields& fields) override {
+      if (event != "bounce") return;
+      float sag = level->lines[0]->GetMaxDeformDist();
+      bounces.emplace_back(std::get<float>(fields[0].second), sag);
+    }
+  } probe;
+  probe.level = Level();
+  PlayEvents::Attach attach(probe);
+  Stroke({-2, -1}, {1.5f, -1});  // 5.5 units under the character
+  double fallStart = engine->GetTime().RealTime();
+  while (probe.bounces.empty() && engine->GetTime().RealTime() - fallStart < 3) engine->Frame();
+  ASSERT_EQ(probe.bounces.size(), 1u);
+  auto [impulse, sag] = probe.bounces[0];
+  EXPECT_GT(sag, 0.3f);  // a visible sag
+  EXPECT_NEAR(impulse, 2 * sag + 2, 1e-4f);
+  engine->Frame();
+  EXPECT_GT(RootVelocity().y, 1);  // thrown back up
+  engine->RunSeconds(0.3);
+  EXPECT_EQ(probe.bounces.size(), 1u);
+}
+
+TEST_F(LevelPlay, ASlowZoneFreezesTimeAndAdvancesTheHint) {
+  StartFrozen(3);
+  Level()->ShowHint();
+  engine::GameObject* zone = Level()->Owner().GetTransform().Find("SlowZone")
+                                 ? &Level()->Owner().GetTransform().Find("SlowZone")->Owner()
+                                 : nullptr;
+  ASSERT_NE(zone, nullptr);
+  Stroke({-4.2f, -6}, {-0.8f, -6});
+  EXPECT_FALSE(Frozen());
+  double start = engine->GetTime().RealTime();
+  while (!Frozen() && engine->GetTime().RealTime() - start < 3) engine->Frame();
+  EXPECT_TRUE(Frozen());
+  EXPECT_FALSE(zone->ActiveSelf());
+  EXPECT_EQ(Level()->currentHint, 1);
+  EXPECT_TRUE(Level()->hints[1]->Owner().ActiveSelf());
+}
+
+TEST_F(LevelPlay, TouchingTheGoalWinsAfterItsDelay) {
+  StartFrozen(1);
+  Stroke({-3.2f, 1.2f}, {0.3f, 0.2f});
+  double start = engine->GetTime().RealTime();
+  while (!Level()->blockLevel && engine->GetTime().RealTime() - start < 5) engine->Frame();
+  ASSERT_TRUE(Level()->blockLevel);
+  double touched = engine->GetTime().RealTime();
+  while (!Level()->isWin && engine->GetTime().RealTime() - touched < 2) engine->Frame();
+  EXPECT_TRUE(Level()->isWin);
+  EXPECT_NEAR(engine->GetTime().RealTime() - touched, 0.5, 0.05);  // the goal's delay
+  EXPECT_EQ(events.Named("win").size(), 1u);
+  // Lines are put away at the touch.
+  EXPECT_FALSE(Level()->lines[0]->Owner().ActiveSelf());
+}
+
+TEST_F(LevelPlay, ABounceWithoutClipsLogsTheMissingRopeSound) {
+  StartFrozen(1);
+  Stroke({-2, -1}, {1.5f, -1});
+  engine->Frame();
+  SoundManager::instance->bingbongRopes.clear();
+  Level()->lines[0]->PlayBingBongSound();
+  EXPECT_TRUE(engine.Logged(engine::LogLevel::Error, "Quillon Debug: \nMissing rope fx"));
+}
+
+TEST_F(LevelPlay, CollectingEveryCoinOpensTheLid) {
+  StartFrozen(4);
+  engine::Transform* lid = Level()->Owner().GetTransform().Find("Lid");
+  ASSERT_NE(lid, nullptr);
+  app::AutoPlayer player;
+  app::EventLog log(*engine, nullptr);
+  PlayEvents::Attach attach(log);
+  PlayEvents::LevelLoaded(4, 0, 0);
+  for (int i = 0; i < 600 && !Level()->isWin; ++i) {
+    player.BeforeFrame(*engine, log);
+    engine->Frame();
+  }
+  EXPECT_TRUE(Level()->isWin);
+  EXPECT_FALSE(lid->Owner().ActiveSelf());
+}
+
+}  // namespace
