@@ -10,11 +10,12 @@
 
 namespace {
 
-// Runs the game executable headless on a level; returns the last event it wrote.
+// Runs the game executable headless on a level for at most 30 s of play; returns
+// the last event it wrote.
 nlohmann::json PlayLevel(const test::TempDir& data, int level, const std::string& how) {
   std::filesystem::path events = data.Path() / "events.jsonl";
   std::filesystem::remove(events);
-  std::string command = std::string(FERROWICK_BINARY) + " --headless --level " +
+  std::string command = std::string(FERROWICK_BINARY) + " --headless --frames 1800 --level " +
                         std::to_string(level) + " " + how + " --data-dir '" +
                         data.Path().string() + "' --events '" + events.string() +
                         "' >/dev/null 2>&1";
