@@ -19,7 +19,9 @@ void BoxingGloves::OnFirstFrame() {
   PlayAnim(idldeAnim);
 }
 
-void BoxingGloves::OnUpdate() { AdvanceInFrozenTime(anim.get(), GetEngine()); }
+void BoxingGloves::OnUpdate() {
+  AdvanceInFrozenTime(anim.get(), GetEngine());
+}
 
 void BoxingGloves::PlayAnim(std::string_view animName) {
   if (!anim) return;

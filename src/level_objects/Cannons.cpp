@@ -17,7 +17,9 @@ void Cannons::Describe(engine::FieldList<Cannons>& f) {
       .Field("Speed", &Cannons::Speed);
 }
 
-void Cannons::OnFirstFrame() { hasShoot = true; }
+void Cannons::OnFirstFrame() {
+  hasShoot = true;
+}
 
 void Cannons::OnTriggerEnter2D(engine::Collider2D& other) {
   if (!other.Owner().CompareTag("Player") || !hasShoot) return;

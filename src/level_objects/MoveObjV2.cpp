@@ -6,4 +6,6 @@ namespace {
 engine::ComponentRegistration<MoveObjV2> registration("MoveObjV2");
 }  // namespace
 
-void MoveObjV2::OnTurnedByLine() { engine::LogInfo("is checking"); }
+void MoveObjV2::OnTurnedByLine() {
+  engine::LogInfo("is checking");
+}

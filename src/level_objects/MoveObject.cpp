@@ -26,7 +26,9 @@ void MoveObject::Describe(engine::FieldList<MoveObject>& f) {
       .Field("speed", &MoveObject::speed);
 }
 
-void MoveObject::OnCreate() { InIt(); }
+void MoveObject::OnCreate() {
+  InIt();
+}
 
 void MoveObject::InIt() {
   if (!pos0 || !pos1) {
@@ -48,8 +50,9 @@ void MoveObject::OnUpdate() {
   if (!game || game->currentState != GameController::State::Play || !isMove) return;
   engine::Transform& transform = GetTransform();
   engine::Vector2 here = transform.Position().XY();
-  if (isFacing) transform.SetLocalScale(taget.x > here.x ? engine::Vector3{-1, 1, 1}
-                                                         : engine::Vector3{1, 1, 1});
+  if (isFacing)
+    transform.SetLocalScale(taget.x > here.x ? engine::Vector3{-1, 1, 1}
+                                             : engine::Vector3{1, 1, 1});
   bool arrived = engine::Vector2::Distance(here, taget) < kArrived;
   int32_t last = static_cast<int32_t>(Tagets.size()) - 1;
   if (forward && arrived) {

@@ -11,7 +11,8 @@ engine::ComponentRegistration<MoveRandomOnScreen> registration("MoveRandomOnScre
 }  // namespace
 
 void MoveRandomOnScreen::Describe(engine::FieldList<MoveRandomOnScreen>& f) {
-  f.Field("isMoving", &MoveRandomOnScreen::isMoving).Field("moveSpeed", &MoveRandomOnScreen::moveSpeed);
+  f.Field("isMoving", &MoveRandomOnScreen::isMoving)
+      .Field("moveSpeed", &MoveRandomOnScreen::moveSpeed);
 }
 
 void MoveRandomOnScreen::OnFirstFrame() {
@@ -22,7 +23,8 @@ void MoveRandomOnScreen::OnFirstFrame() {
     return;
   }
   float h = 2 * camera->OrthographicSize();
-  float w = h * static_cast<float>(engine.ScreenWidth()) / static_cast<float>(engine.ScreenHeight());
+  float w =
+      h * static_cast<float>(engine.ScreenWidth()) / static_cast<float>(engine.ScreenHeight());
   screen = {w, h};
   measured = true;
 }
@@ -43,10 +45,18 @@ engine::Vector2 MoveRandomOnScreen::GetRandomPointOnEdge() {
   for (int draw = 0; draw < kMaxDraws; ++draw) {
     engine::Vector2 p;
     switch (random.Range(0, 4)) {
-      case 0: p = {random.Range(-halfW, halfW), halfH}; break;
-      case 1: p = {random.Range(-halfW, halfW), -halfH}; break;
-      case 2: p = {-halfW, random.Range(-halfH, halfH)}; break;
-      default: p = {halfW, random.Range(-halfH, halfH)}; break;
+      case 0:
+        p = {random.Range(-halfW, halfW), halfH};
+        break;
+      case 1:
+        p = {random.Range(-halfW, halfW), -halfH};
+        break;
+      case 2:
+        p = {-halfW, random.Range(-halfH, halfH)};
+        break;
+      default:
+        p = {halfW, random.Range(-halfH, halfH)};
+        break;
     }
     float distance = engine::Vector2::Distance(here, p);
     if (distance >= minDistance) return p;

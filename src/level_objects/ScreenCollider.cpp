@@ -23,9 +23,13 @@ void ScreenCollider::Describe(engine::FieldList<ScreenCollider>& f) {
       .Field("rightCollider", &ScreenCollider::rightCollider);
 }
 
-void ScreenCollider::OnCreate() { instance = this; }
+void ScreenCollider::OnCreate() {
+  instance = this;
+}
 
-void ScreenCollider::OnFirstFrame() { LoadScreenCollider(); }
+void ScreenCollider::OnFirstFrame() {
+  LoadScreenCollider();
+}
 
 void ScreenCollider::LoadScreenCollider() {
   engine::Engine& engine = GetEngine();
@@ -35,7 +39,8 @@ void ScreenCollider::LoadScreenCollider() {
     return;
   }
   float h = 2 * camera->OrthographicSize();
-  float w = h * static_cast<float>(engine.ScreenWidth()) / static_cast<float>(engine.ScreenHeight());
+  float w =
+      h * static_cast<float>(engine.ScreenWidth()) / static_cast<float>(engine.ScreenHeight());
   Fit(topCollider.get(), {w, kThickness}, {0, h * 0.5f});
   Fit(bottomCollider.get(), {w, kThickness}, {0, -h * 0.5f});
   Fit(leftCollider.get(), {kThickness, h}, {-w * 0.5f, 0});

@@ -62,8 +62,8 @@ engine::detail::WaitAwaitable Shuttle<Base, kClock>::Pause(float seconds) const 
 
 template <class Base, ShuttleClock kClock>
 engine::Routine Shuttle<Base, kClock>::MoveObject(engine::Transform& objTransform,
-                                                  engine::Vector3 startPos,
-                                                  engine::Vector3 endPos, float speed) {
+                                                  engine::Vector3 startPos, engine::Vector3 endPos,
+                                                  float speed) {
   float totalTime = engine::Vector3::Distance(startPos, endPos) / speed;
   float elapsedTime = 0;
   while (elapsedTime < totalTime) {
@@ -119,7 +119,8 @@ void Shuttle<Base, kClock>::TurnBackOnLine(engine::GameObject& other) {
     pos1 = here;
     movementRoutine = this->StartRoutine(MoveObjectLoop(here, pos2));
   }
-  TaskUtil::Delay(this, [this] { interactWithRope = true; }, kLineLockSeconds);
+  TaskUtil::Delay(
+      this, [this] { interactWithRope = true; }, kLineLockSeconds);
 }
 
 template class Shuttle<Trap, ShuttleClock::Game>;

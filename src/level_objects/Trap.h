@@ -30,8 +30,7 @@ class Trap : public engine::Component {
     f.Field("showHideLose", static_cast<engine::Ref<ShowHide> T::*>(&Trap::showHideLose))
         .Field("losePositon", static_cast<engine::Ref<engine::Transform> T::*>(&Trap::losePositon))
         .Field("hitReaction", static_cast<HitReaction T::*>(&Trap::hitReaction))
-        .Field("loseSound",
-               static_cast<std::shared_ptr<engine::AudioClip> T::*>(&Trap::loseSound));
+        .Field("loseSound", static_cast<std::shared_ptr<engine::AudioClip> T::*>(&Trap::loseSound));
   }
 
   // Called by the character's body parts once they have blocked the level.

@@ -10,9 +10,13 @@ namespace {
 engine::ComponentRegistration<WaterSimulation> registration("WaterSimulation");
 }  // namespace
 
-void WaterSimulation::OnTriggerStay2D(engine::Collider2D& other) { Sink(other, true); }
+void WaterSimulation::OnTriggerStay2D(engine::Collider2D& other) {
+  Sink(other, true);
+}
 
-void WaterSimulation::OnTriggerExit2D(engine::Collider2D& other) { Sink(other, false); }
+void WaterSimulation::OnTriggerExit2D(engine::Collider2D& other) {
+  Sink(other, false);
+}
 
 void WaterSimulation::Sink(engine::Collider2D& other, bool sank) {
   if (!other.Owner().CompareTag("Player")) return;

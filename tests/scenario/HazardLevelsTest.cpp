@@ -16,9 +16,8 @@ nlohmann::json PlayLevel(const test::TempDir& data, int level, const std::string
   std::filesystem::path events = data.Path() / "events.jsonl";
   std::filesystem::remove(events);
   std::string command = std::string(FERROWICK_BINARY) + " --headless --frames 1800 --level " +
-                        std::to_string(level) + " " + how + " --data-dir '" +
-                        data.Path().string() + "' --events '" + events.string() +
-                        "' >/dev/null 2>&1";
+                        std::to_string(level) + " " + how + " --data-dir '" + data.Path().string() +
+                        "' --events '" + events.string() + "' >/dev/null 2>&1";
   EXPECT_EQ(std::system(command.c_str()), 0) << command;
   std::ifstream in(events);
   std::string line, last;
@@ -33,8 +32,8 @@ std::string Replay(int level) {
 }
 
 std::string Prefs(const test::TempDir& data, const std::string& args) {
-  std::string command =
-      std::string(FERROWICK_BINARY) + " prefs " + args + " --data-dir '" + data.Path().string() + "'";
+  std::string command = std::string(FERROWICK_BINARY) + " prefs " + args + " --data-dir '" +
+                        data.Path().string() + "'";
   std::string out;
   if (FILE* pipe = popen(command.c_str(), "r")) {
     char buffer[256];

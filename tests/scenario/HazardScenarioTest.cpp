@@ -85,7 +85,8 @@ TEST_P(BombTest, BoomsAndOnlyAnUnburningOneExplodes) {
 
 INSTANTIATE_TEST_SUITE_P(FireAndBomb, BombTest,
                          ::testing::Values(BombCase{"Hazards/Fire", false},
-                                           BombCase{"Hazards/Bomb", true}));
+                                           BombCase{"Hazards/Bomb", true}),
+                         [](const auto& info) { return info.param.explodes ? "Bomb" : "Fire"; });
 
 TEST_F(HazardScenarioTest, ElectricFenceShocksWithTheCharactersOwnEffect) {
   Place("Hazards/ElectricFence", Hero() - Vector2{0, 2.5f});
@@ -119,8 +120,8 @@ TEST_F(HazardScenarioTest, CannonFiresOnceAndReloadsOnGameTimeOnly) {
   Level()->charactor->SetKinematic(true);
   GameObject* cannon = Place("Hazards/Cannon", {-3, -5});
   auto* cannons = cannon->GetComponent<Cannons>();
-  Vector2 inside =
-      cannon->GetTransform().Position().XY() + cannon->GetComponent<engine::BoxCollider2D>()->Offset();
+  Vector2 inside = cannon->GetTransform().Position().XY() +
+                   cannon->GetComponent<engine::BoxCollider2D>()->Offset();
   GameObject* visitor = nullptr;
   auto enter = [&] {
     if (visitor) engine->Destroy(visitor);
