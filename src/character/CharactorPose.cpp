@@ -8,6 +8,8 @@
 #include "level_objects/Target.h"
 #include "level_objects/Trap.h"
 #include "lines/Line.h"
+#include "level_objects/Target.h"
+#include "level_objects/Trap.h"
 #include "lines/LineNode.h"
 
 namespace {

@@ -37,6 +37,7 @@ class PlayEvents {
   };
 
   static void LevelLoaded(int level, float characterX, float characterY) {
+    hitReaction_ = "None";
     Report("level_loaded", {{"level", level}, {"character", std::pair{characterX, characterY}}});
   }
   // result: "line", "blocked", "too_short" or "tap".
@@ -48,7 +49,12 @@ class PlayEvents {
   static void LineCreated(int nodes) { Report("line_created", {{"nodes", nodes}}); }
   static void Bounce(float impulse) { Report("bounce", {{"impulse", impulse}}); }
   static void Win(int level) { Report("win", {{"level", level}}); }
-  static void Lose(int level) { Report("lose", {{"level", level}}); }
+  // A hazard names its hit reaction just before it ends the level; the lose
+  // event carries it ("None" when nothing named one).
+  static void HitReaction(std::string reaction) { hitReaction_ = std::move(reaction); }
+  static void Lose(int level) {
+    Report("lose", {{"level", level}, {"reaction", std::exchange(hitReaction_, "None")}});
+  }
 
  private:
   static void Report(const std::string& event, const Fields& fields) {
@@ -56,4 +62,5 @@ class PlayEvents {
   }
 
   static inline Recorder* recorder_ = nullptr;
+  static inline std::string hitReaction_ = "None";
 };

@@ -7,16 +7,20 @@
 #include "engine/core/Layers.h"
 #include "game/GameController.h"
 #include "game/Level.h"
+#include "game/PlayEvents.h"
 #include "level_objects/EffectManager.h"
+#include "ui/LosePopup.h"
+#include "ui/UIController.h"
 
-static engine::ComponentRegistration<Trap> registration("Trap");
+namespace {
+engine::ComponentRegistration<Trap> registration("Trap");
 
-void Trap::Describe(engine::FieldList<Trap>& f) {
-  f.Field("showHideLose", &Trap::showHideLose)
-      .Field("losePositon", &Trap::losePositon)
-      .Field("hitReaction", &Trap::hitReaction)
-      .Field("loseSound", &Trap::loseSound);
+std::string ReactionName(Trap::HitReaction reaction) {
+  for (const auto& [name, value] : engine::EnumNames<Trap::HitReaction>::values)
+    if (value == reaction) return std::string(name);
+  return std::to_string(static_cast<int>(reaction));
 }
+}  // namespace
 
 void Trap::OnCreate() {
   int layer = GetEngine().GetLayers().IndexOf(kLayerName);
@@ -36,8 +40,10 @@ void Trap::OnCollision(engine::Vector2 contactPoint) {
     level->StopFreezeTime();
     level->DisableLines();
   }
-  // The lose popup's zoom point (losePositon) waits for the popup to take it.
+  if (losePositon && UIController::instance && UIController::instance->losePopup)
+    UIController::instance->losePopup->SetLosePos(losePositon.get());
   if (showHideLose) showHideLose->ShowHideObjs();
+  PlayEvents::HitReaction(ReactionName(hitReaction));
   if (GameController::instance) GameController::instance->DoLose(false);
   PlayHitReaction(contactPoint);
   if (LevelSound* sound = LevelSound::instance.get()) {

@@ -23,7 +23,15 @@ class Trap : public engine::Component {
   HitReaction hitReaction = HitReaction::Normal;
   std::shared_ptr<engine::AudioClip> loseSound;  // instead of the default lose sound
 
-  static void Describe(engine::FieldList<Trap>& f);
+  static void Describe(engine::FieldList<Trap>& f) { DescribeBase(f); }
+  // The fields every hazard shares, for the Describe of hazards built on this one.
+  template <class T>
+  static void DescribeBase(engine::FieldList<T>& f) {
+    f.Field("showHideLose", static_cast<engine::Ref<ShowHide> T::*>(&Trap::showHideLose))
+        .Field("losePositon", static_cast<engine::Ref<engine::Transform> T::*>(&Trap::losePositon))
+        .Field("hitReaction", static_cast<HitReaction T::*>(&Trap::hitReaction))
+        .Field("loseSound", static_cast<std::shared_ptr<engine::AudioClip> T::*>(&Trap::loseSound));
+  }
 
   // Called by the character's body parts once they have blocked the level.
   void OnCollision(engine::Vector2 contactPoint);

@@ -130,6 +130,27 @@ TEST_F(RoutineFixture, AwaitsAnotherRoutineAndAConditionAndEndOfFrame) {
   EXPECT_TRUE(atEnd);
 }
 
+Routine Nest(int depth, int& counter) {
+  if (depth > 0) co_await Nest(depth - 1, counter);
+  while (true) {
+    ++counter;
+    co_await NextFrame();
+  }
+}
+
+TEST_F(RoutineFixture, StoppingARoutineStopsTheChainItWaitsFor) {
+  int counter = 0;
+  int other = 0;
+  host->StartRoutine(CountFrames(other));
+  RoutineHandle outer = host->StartRoutine(Nest(3, counter));
+  engine->Frame();
+  host->StopRoutine(outer);
+  int stoppedAt = counter;
+  engine->RunFrames(3);
+  EXPECT_EQ(counter, stoppedAt);
+  EXPECT_EQ(engine->Routines().RunningCount(), 1u);  // only the unrelated one
+}
+
 TEST(Time, FrameDeltaIsCappedAndScaled) {
   Time time;
   time.SetMaximumDeltaTime(0.1f);

@@ -105,9 +105,12 @@ void RoutineScheduler::Finish(Record& record) {
 void RoutineScheduler::Stop(RoutineHandle handle) {
   Record* record = Find(handle.id);
   if (!record) return;
-  // A routine waiting for a child takes the child with it.
-  for (auto& other : records_)
-    if (other->parent == handle.id && !other->done) Stop({other->id});
+  // A routine waiting for a child takes the child with it. No sweep until the
+  // walk is over: it would pull records out from under it.
+  ++passDepth_;
+  for (size_t i = 0; i < records_.size(); ++i)
+    if (records_[i]->parent == handle.id && !records_[i]->done) Stop({records_[i]->id});
+  --passDepth_;
   record->done = true;
   if (passDepth_ == 0 && !record->running) Sweep();
 }

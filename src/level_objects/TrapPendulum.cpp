@@ -1,0 +1,5 @@
+#include "level_objects/TrapPendulum.h"
+
+namespace {
+engine::ComponentRegistration<TrapPendulum> registration("TrapPendulum");
+}  // namespace
