@@ -56,6 +56,8 @@ void AutoPlayer::BeforeFrame(engine::Engine& engine, const EventLog& log) {
         input.InjectWorldPointer(Kind::PointerUp, to_);
         ++step_;
         phase_ = Phase::WaitForTime;
+        // With every step drawn, the level may never freeze again: nothing is left to do.
+        if (step_ >= static_cast<int>(level->hints.size())) finished_ = true;
       }
       return;
     case Phase::WaitForTime:
