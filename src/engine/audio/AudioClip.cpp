@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/audio/synth/Score.h"
+#include "engine/core/Engine.h"
 #include "engine/resources/Resources.h"
 
 namespace engine {
@@ -14,7 +15,10 @@ constexpr int64_t kMadeAheadFrames = 2 * AudioClip::kSampleRate;
 
 AudioClip::AudioClip(std::string name, int64_t frames, std::function<std::vector<int16_t>()> make)
     : name_(std::move(name)), frames_(frames), make_(std::move(make)) {
-  if (make_ && frames_ >= kMadeAheadFrames) {
+  // Headless runs hear nothing unless a WAV is written, where a stall costs no frame.
+  Engine* engine = Engine::Current();
+  bool heard = engine && !engine->Headless();
+  if (make_ && heard && frames_ >= kMadeAheadFrames) {
     making_ = std::async(std::launch::async, std::move(make_));
     make_ = nullptr;
   }

@@ -15,9 +15,9 @@ class Resources;
 
 // A sound asset: "Sounds/UI/click" is assets/Sounds/UI/click.sound.json, a
 // small synth description (assets/Sounds/README.md). The length is known at
-// load. Long clips (music) are made on a worker thread from the moment they
-// load, so that the first play does not stall a frame; short ones are made the
-// first time something needs to hear them.
+// load. With a sound device, long clips (music) are made on a worker thread
+// from the moment they load, so that the first play does not stall a frame;
+// everything else is made the first time something needs to hear it.
 class AudioClip {
  public:
   static constexpr const char* kExtension = ".sound.json";
