@@ -43,6 +43,8 @@ std::unique_ptr<GraphicsDevice> GraphicsDevice::Open(const Options& options, Log
   for (const char* driver : kGpuDrivers) {
     if (!video) break;
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, driver);
+    // Naming a driver turns SDL's command batching off unless asked for.
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
     SDL_Window* window =
         SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                          options.width, options.height, windowFlags);
