@@ -18,7 +18,7 @@ void AddRect(UiMesh& mesh, Vector2 lo, Vector2 hi, Color color, Vector2 uv0, Vec
 void UiImage::Describe(FieldList<UiImage>& f) {
   DescribeGraphic<UiImage>(f);
   f.Field("sprite", &UiImage::sprite)
-      .Field("type", &UiImage::type)
+      .Field("imageType", &UiImage::type)  // "type" names the component itself
       .Field("preserveAspect", &UiImage::preserveAspect)
       .Field("sliceBorder", &UiImage::sliceBorder);
 }
