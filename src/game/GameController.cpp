@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/Engine.h"
+#include "engine/input/Input.h"
 #include "engine/resources/Instantiate.h"
 #include "engine/resources/Template.h"
 #include "engine/ui/Text.h"
@@ -43,6 +44,7 @@ void GameController::Describe(engine::FieldList<GameController>& f) {
 
 void GameController::OnCreate() {
   instance = this;
+  GetEngine().Service<engine::Input>().SetMultiTouchEnabled(false);
   InitLevel();
   currentLevelID = SectionSettings::CurrentLevel();
 }

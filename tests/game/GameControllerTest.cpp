@@ -4,6 +4,7 @@
 #include <fstream>
 #include <string>
 
+#include "engine/input/Input.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/resources/SceneLoader.h"
 #include "game/GameController.h"
@@ -39,6 +40,7 @@ struct GameControllerTest : ::testing::Test {
 };
 
 TEST_F(GameControllerTest, FirstRunLocksEveryLevelButTheFirstAndPlaysIt) {
+  engine->Service<engine::Input>().SetMultiTouchEnabled(true);
   StartGame();
   for (int level = 2; level <= 200; ++level) ASSERT_EQ(StoredState(level), 1) << level;
   EXPECT_EQ(StoredState(1), 2);
@@ -52,6 +54,7 @@ TEST_F(GameControllerTest, FirstRunLocksEveryLevelButTheFirstAndPlaysIt) {
   EXPECT_FALSE(Ui().gamePlay->btnSkip->ActiveSelf());
   EXPECT_TRUE(Ui().skipObj->ActiveSelf());
   EXPECT_TRUE(Game().currentLevel->isShowingHint());
+  EXPECT_FALSE(engine->Service<engine::Input>().MultiTouchEnabled());  // one touch only
 
   // A second run keeps the stored states.
   LevelData(0).SetState(LevelState::Pass);
