@@ -6,6 +6,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
+#include "engine/render/Camera.h"
 #include "engine/resources/Instantiate.h"
 #include "engine/resources/Template.h"
 #include "engine/ui/Text.h"
@@ -85,9 +86,8 @@ void GameController::OnFirstFrame() {
 }
 
 float GameController::CurrentScreenAspect() const {
-  const engine::Engine& engine = GetEngine();
-  float aspect = static_cast<float>(engine.ScreenWidth()) / static_cast<float>(engine.ScreenHeight());
-  return Round(aspect, 2);
+  const engine::Camera* camera = engine::Camera::Main(GetEngine());
+  return Round(camera ? camera->Aspect() : 1.0f, 2);
 }
 
 float GameController::Round(float value, int digits) {

@@ -60,26 +60,23 @@ void RoutineScheduler::Step(Record& record) {
   record.handle.promise().wait = {};
   record.running = true;
   record.handle.resume();
-  // The vector may have grown while the routine ran: look the record up again.
-  Record* self = nullptr;
-  for (auto& r : records_)
-    if (r->id == id) self = r.get();
-  if (!self) return;
-  self->running = false;
-  if (self->done || self->handle.done()) {
-    Finish(*self);
+  // Sweeps pass over running records, so this one is still here, wherever the
+  // vector moved its pointers while the routine ran.
+  record.running = false;
+  if (record.done || record.handle.done()) {
+    Finish(record);
     return;
   }
-  RoutineWait& wait = self->handle.promise().wait;
-  self->waitFrame = time_.FrameCount();
+  RoutineWait& wait = record.handle.promise().wait;
+  record.waitFrame = time_.FrameCount();
   switch (wait.kind) {
     case RoutineWait::Kind::GameSeconds: wait.deadline = time_.GameTime() + wait.seconds; break;
     case RoutineWait::Kind::RealSeconds: wait.deadline = time_.RealTime() + wait.seconds; break;
     case RoutineWait::Kind::Child: {
       auto child = std::make_unique<Record>();
       child->id = nextId_++;
-      child->owner = self->owner;
-      child->ownerToken = self->ownerToken;
+      child->owner = record.owner;
+      child->ownerToken = record.ownerToken;
       child->handle = Routine::Handle::from_address(wait.child.address());
       child->parent = id;
       wait.child = {};
