@@ -139,16 +139,12 @@ TEST(FpsTest, ShowsTheRateOfEachHalfSecondColouredFromRedToGreen) {
 struct CenterOnItemTest : ::testing::Test {
   test::TestEngine engine;
   test::UiScene ui{*engine};
-  engine::UiImage* view = ui.AddImage("View", nullptr, {400, 400});
-  engine::RectTransform* content =
-      ui.Add("Content", &view->Owner(), {0, 1200}, {0, 0}, {0, 1}, {1, 1}, {0.5f, 1});
-  engine::ScrollRect* scroll = view->Owner().AddComponent<engine::ScrollRect>();
+  test::ScrollViewScene list{ui};
+  engine::RectTransform* content = list.content;
+  engine::ScrollRect* scroll = list.scroll;
   std::vector<engine::RectTransform*> items;
 
   void SetUp() override {
-    scroll->content = content;
-    scroll->horizontal = false;
-    scroll->inertia = false;
     for (int i = 0; i < 6; ++i)
       items.push_back(ui.Add("Item", &content->Owner(), {400, 200}, {0, -200.0f * i - 100},
                              {0.5f, 1}, {0.5f, 1}));

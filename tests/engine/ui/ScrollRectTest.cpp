@@ -14,17 +14,14 @@ using engine::Vector2;
 struct ScrollView : ::testing::Test {
   test::TestEngine engine;
   test::UiScene ui{*engine};
-  engine::UiImage* view = ui.AddImage("View", nullptr, {400, 400});
-  engine::RectTransform* content =
-      ui.Add("Content", &view->Owner(), {0, 1200}, {0, 0}, {0, 1}, {1, 1}, {0.5f, 1});
-  engine::ScrollRect* scroll = view->Owner().AddComponent<engine::ScrollRect>();
+  test::ScrollViewScene list{ui};
+  engine::UiImage* view = list.view;
+  engine::RectTransform* content = list.content;
+  engine::ScrollRect* scroll = list.scroll;
   static constexpr Vector2 kCentre{540, 960};
 
   void SetUp() override {
     view->Owner().AddComponent<engine::Mask>();
-    scroll->content = content;
-    scroll->horizontal = false;
-    scroll->inertia = false;
   }
   // A drag of dy pixels in four moves, a frame each.
   void Drag(float dy) {

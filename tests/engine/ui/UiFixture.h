@@ -7,6 +7,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiSystem.h"
 
@@ -62,6 +63,22 @@ struct UiScene {
     Release(at);
     engine.Frame();
   }
+};
+
+// A 400x400 view over a 400x1200 list anchored to its top, scrolling vertically
+// without inertia.
+struct ScrollViewScene {
+  explicit ScrollViewScene(UiScene& ui)
+      : view(ui.AddImage("View", nullptr, {400, 400})),
+        content(ui.Add("Content", &view->Owner(), {0, 1200}, {0, 0}, {0, 1}, {1, 1}, {0.5f, 1})),
+        scroll(view->Owner().AddComponent<engine::ScrollRect>()) {
+    scroll->content = content;
+    scroll->horizontal = false;
+    scroll->inertia = false;
+  }
+  engine::UiImage* view;
+  engine::RectTransform* content;
+  engine::ScrollRect* scroll;
 };
 
 }  // namespace test
