@@ -19,9 +19,11 @@ Affine2 Compose(const Affine2& o, const Affine2& i) {
           o.c * i.b + o.d * i.d, o.a * i.tx + o.b * i.ty + o.tx, o.c * i.tx + o.d * i.ty + o.ty};
 }
 
+bool Collapsed(const Affine2& m) { return std::fabs(m.a * m.d - m.b * m.c) < 1e-12f; }
+
 Affine2 Inverse(const Affine2& m) {
+  if (Collapsed(m)) return {0, 0, 0, 0, 0, 0};  // a collapsed object maps nothing back
   float det = m.a * m.d - m.b * m.c;
-  if (std::fabs(det) < 1e-12f) return {0, 0, 0, 0, 0, 0};  // a collapsed object maps nothing back
   float a = m.d / det, b = -m.b / det, c = -m.c / det, d = m.a / det;
   return {a, b, c, d, -(a * m.tx + b * m.ty), -(c * m.tx + d * m.ty)};
 }

@@ -27,6 +27,8 @@ struct Rect {
 Affine2 LocalAffine(const Transform& transform);
 Affine2 Compose(const Affine2& outer, const Affine2& inner);
 Affine2 Inverse(const Affine2& map);
+// True when the map squeezes everything to a line or a point (an object scaled to zero).
+bool Collapsed(const Affine2& map);
 
 // The rectangle's corners through map, counter-clockwise from the bottom-left.
 std::vector<Vector2> Corners(const Rect& rect, const Affine2& map);

@@ -107,7 +107,7 @@ ClipKind ClipFor(const Graphic& graphic, bool masked) {
 std::vector<Graphic*> UiSystem::RaycastAll(Vector2 screen) {
   std::vector<Graphic*> hits;
   auto test = [&](Graphic& graphic, const Rect& rect, const Visit& visit) {
-    if (!graphic.raycastTarget || !visit.blocksRaycasts) return;
+    if (!graphic.raycastTarget || !visit.blocksRaycasts || Collapsed(visit.toScreen)) return;
     if (!rect.Contains(Inverse(visit.toScreen).Apply(screen))) return;
     ClipKind clip = ClipFor(graphic, visit.clip.has_value());
     if (clip == ClipKind::Inside && !Contains(*visit.clip, screen)) return;

@@ -145,6 +145,16 @@ TEST_F(UiRaycasts, GroupsAndActiveFlagsDecideWhatCatchesPresses) {
   EXPECT_EQ(Hit(kCentre), nullptr);
 }
 
+// A collapsed group of buttons (scaled to zero) sits somewhere else on screen
+// in its parent's space; it must not catch presses anywhere.
+TEST_F(UiRaycasts, AnObjectScaledToZeroCatchesNothing) {
+  front->Owner().GetTransform().SetLocalScale({0, 0, 1});
+  EXPECT_EQ(Hit(kOnFront), back);
+  back->Owner().GetTransform().SetLocalScale({0, 0, 1});
+  EXPECT_EQ(Hit(kCentre), nullptr);
+  EXPECT_EQ(Hit({0, 0}), nullptr);
+}
+
 TEST_F(UiRaycasts, AMaskHidesWhatItClipsFromPresses) {
   back->Owner().AddComponent<engine::Mask>();
   front->Rect().SetAnchoredPosition({200, 0});  // half out of the 400 wide mask
