@@ -7,6 +7,7 @@
 #include "app/AppOptions.h"
 #include "engine/render/Image.h"
 #include "support/TestEngine.h"
+#include "TestPaths.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 
 #include "app/PlayScript.h"
 #include "support/TestEngine.h"
+#include "TestPaths.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include "engine/resources/Resources.h"
 #include "support/AudioClips.h"
 #include "support/TestEngine.h"
+#include "TestPaths.h"
 
 namespace {
 

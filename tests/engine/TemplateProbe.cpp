@@ -1,4 +1,5 @@
 #include "engine/TemplateProbe.h"
+#include "TestPaths.h"
 
 namespace test {
 
