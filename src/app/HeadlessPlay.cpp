@@ -59,7 +59,9 @@ int RunHeadlessPlay(engine::Engine& engine, const AppOptions& options) {
     }
     driver = std::make_unique<ReplayDriver>(std::move(*steps));
   } else if (options.autoplay) {
-    driver = std::make_unique<AutoPlayer>();
+    const auto& nudge = options.autoplayNudge;
+    driver = std::make_unique<AutoPlayer>(engine::Vector2{nudge[0], nudge[1]},
+                                          engine::Vector2{nudge[2], nudge[3]});
   }
   std::ofstream eventsFile;
   if (!options.events.empty()) {

@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <string>
 
+#include "TestPaths.h"
 #include "app/AppOptions.h"
 #include "engine/render/Image.h"
 #include "support/TestEngine.h"
-#include "TestPaths.h"
 
 namespace {
 
@@ -92,6 +92,20 @@ TEST(CommandLine, ClicksAreReadInScreenshotPixelsAtTheirFrames) {
   EXPECT_EQ(options->clicks[0].y, 895);
   EXPECT_EQ(options->clicks[0].frame, 60);
   EXPECT_EQ(options->clicks[1].frame, 0);
+}
+
+TEST(CommandLine, AutoplayNudgeTakesFourOffsetsAndMeansAutoplay) {
+  std::string error;
+  auto options =
+      app::ParseAppOptions({"--headless", "--autoplay-nudge", "0.1,-0.05,0,-1e-2"}, error);
+  ASSERT_TRUE(options) << error;
+  EXPECT_TRUE(options->autoplay);
+  EXPECT_FLOAT_EQ(options->autoplayNudge[0], 0.1f);
+  EXPECT_FLOAT_EQ(options->autoplayNudge[1], -0.05f);
+  EXPECT_FLOAT_EQ(options->autoplayNudge[3], -0.01f);
+  for (const char* bad :
+       {"0.1,0,0", "0.1,0,0,0,0", "0.1,,0,0", "a,0,0,0", "0,0,0,1000", "nan,0,0,0"})
+    EXPECT_FALSE(app::ParseAppOptions({"--headless", "--autoplay-nudge", bad}, error)) << bad;
 }
 
 TEST(CommandLine, BadOptionsAreRefused) {
