@@ -5,6 +5,8 @@
 #include "app/HeadlessPlay.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
+#include "engine/prefs/FolderLock.h"
+#include "engine/prefs/Preferences.h"
 #include "engine/platform/WindowLoop.h"
 #include "engine/render/Renderer.h"
 #include "engine/resources/SceneLoader.h"
@@ -19,6 +21,16 @@ int RunGame(const AppOptions& options) {
   engine::EngineOptions engineOptions;
   engineOptions.headless = options.headless;
   engineOptions.settings = engine::AppSettings::ForDataDir(options.dataDir);
+  if (auto problem = engineOptions.settings.FolderProblem()) {
+    std::cerr << "ferrowick: " << *problem << "\n";
+    return 1;
+  }
+  std::string inUse;
+  auto folderLock = engine::FolderLock::Take(engineOptions.settings.dataDir, inUse);
+  if (!folderLock) {
+    std::cerr << "ferrowick: " << inUse << "\n";
+    return 1;
+  }
   engineOptions.screenWidth = options.width;
   engineOptions.screenHeight = options.height;
   engine::Engine engine(engineOptions);
@@ -38,7 +50,8 @@ int RunGame(const AppOptions& options) {
   if (!options.screenshot.empty() &&
       !engine.Service<engine::Renderer>().CaptureScreenToPng(options.screenshot))
     return 1;
-  return 0;
+  // Progress that could not be saved fails the run (the store has logged why).
+  return engine.Prefs().Flush() ? 0 : 1;
 }
 
 }  // namespace app
