@@ -290,6 +290,7 @@ TEST(Preferences, FailedWritesStayPendingAndAreSavedAtALaterCommit) {
   const Case cases[] = {
       {"a full disk", {.write = SQLITE_FULL}},
       {"a write error", {.write = SQLITE_IOERR_WRITE}},
+      {"a failing fsync", {.sync = SQLITE_IOERR_FSYNC}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

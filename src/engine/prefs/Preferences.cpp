@@ -112,7 +112,9 @@ int Preferences::TryOpen(std::string& why) {
   // A store that cannot be written can still be read: its commits fail later and stay pending.
   rc = Exec(db_, "PRAGMA journal_mode=WAL");
   if (IsCorrupt(rc) || IsBusy(rc)) return fail(rc);
-  Exec(db_, "PRAGMA synchronous=NORMAL");
+  // Each commit reaches the disk, so a failing fsync fails it and the changes stay pending;
+  // commits that write anything are rare (a key changed in the frame), so this costs little.
+  Exec(db_, "PRAGMA synchronous=FULL");
 
   Statement check(db_, "PRAGMA quick_check");
   if (!check.Ok()) return fail(check.Rc());

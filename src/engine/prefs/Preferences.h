@@ -22,13 +22,14 @@ struct PreferencesOptions {
 
 // The key-value preference store. Reads see every earlier write at once;
 // writes reach the database file in one transaction per Commit (the engine
-// commits at the end of every frame, on Save and at quit), so a crash loses at
-// most the writes of the frame under way. Only a file that SQLite finds corrupt
-// (or not a database at all) is moved aside, never deleted, for a fresh store.
-// Any other failure to open (I/O, full disk, permissions, a layout this code
-// does not know) leaves the file as it is: the run goes on without saving.
-// Changes that fail to save stay pending and are tried again at every commit;
-// another process on the same file is waited for (busy timeout), not fought.
+// commits at the end of every frame, on Save and at quit; each commit is synced
+// to disk), so a crash loses at most the writes of the frame under way. Only a
+// file that SQLite finds corrupt (or not a database at all) is moved aside,
+// never deleted, for a fresh store. Any other failure to open (I/O, full disk,
+// permissions, a layout this code does not know) leaves the file as it is: the
+// run goes on without saving. Changes that fail to save stay pending and are
+// tried again at every commit; another process on the same file is waited for
+// (busy timeout), not fought.
 class Preferences {
  public:
   using Value = std::variant<int, float, std::string>;
