@@ -9,6 +9,7 @@
 #include "app/EventLog.h"
 #include "app/PlayDriver.h"
 #include "app/PlayScript.h"
+#include "audio/SoundManager.h"
 #include "engine/input/Input.h"
 #include "game/GameController.h"
 #include "game/PlayEvents.h"
@@ -62,6 +63,9 @@ void StartLevel(engine::Engine& engine, int level) {
     if (ui->listLevel) ui->listLevel->OnClose();
     if (ui->gamePlay) ui->gamePlay->OnOpen();
   }
+  // Play has its own music, whichever screen the start opened.
+  if (SoundManager* sound = SoundManager::instance.get())
+    sound->PlayBackgroundSound(sound->listMusicGamePlay);
   GameController* game = GameController::instance.get();
   if (!game) return;
   game->LoadLevel(level);
