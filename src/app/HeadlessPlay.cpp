@@ -124,7 +124,9 @@ int RunHeadlessPlay(engine::Engine& engine, const AppOptions& options, RunFiles&
   }
   if (files.events) files.events->close();
   if (log.WriteFailed() || (files.events && !*files.events)) {
-    std::cerr << "ferrowick: writing " << options.events.string() << " failed\n";
+    std::cerr << "ferrowick: writing " << options.events.string() << " failed";
+    if (!log.WriteError().empty()) std::cerr << " (" << log.WriteError() << ")";
+    std::cerr << "\n";
     return 1;
   }
   if (!options.frames && frame >= budget)
