@@ -92,4 +92,20 @@ TEST_F(BounceScenarioTest, MovingTheStrokeALittleChangesTheBounceALittle) {
   }
 }
 
+// Landing again and again on one flat line: each throw is no stronger than
+// the one before, so the hero never climbs higher and higher.
+TEST_F(BounceScenarioTest, RepeatedLandingsOnAFlatLineDoNotGrow) {
+  Start(1);
+  engine->RunSeconds(0.5);
+  Stroke({-4.5f, -2}, {1.5f, -2});
+  for (int frame = 0; frame < 600 && Level()->isNotFinished(); ++frame) engine->Frame();
+  auto bounces = events.Named("bounce");
+  ASSERT_GE(bounces.size(), 2u);
+  for (size_t i = 1; i < bounces.size(); ++i) {
+    float before = test::EventList::Get<float>(*bounces[i - 1], "impulse");
+    float now = test::EventList::Get<float>(*bounces[i], "impulse");
+    EXPECT_LE(now, before * 1.02f) << "landing " << i;
+  }
+}
+
 }  // namespace
