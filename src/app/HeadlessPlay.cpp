@@ -85,10 +85,13 @@ int RunHeadlessPlay(engine::Engine& engine, const AppOptions& options) {
 
 int RunHeadlessPlay(engine::Engine& engine, const AppOptions& options, RunFiles& files) {
   std::unique_ptr<PlayDriver> driver;
-  if (files.replay)
+  if (files.replay) {
     driver = std::make_unique<ReplayDriver>(*files.replay);
-  else if (options.autoplay)
-    driver = std::make_unique<AutoPlayer>();
+  } else if (options.autoplay) {
+    const auto& nudge = options.autoplayNudge;
+    driver = std::make_unique<AutoPlayer>(engine::Vector2{nudge[0], nudge[1]},
+                                          engine::Vector2{nudge[2], nudge[3]});
+  }
   EventLog log(engine, files.events.get());
   PlayEvents::Attach attach(log);
 
