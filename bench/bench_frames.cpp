@@ -47,7 +47,7 @@ struct Game {
     SectionSettings::SetFirstOpen(false);
     Render();
     if (!engine::LoadScene(*engine, "Scene/Main")) return;
-    for (int i = 0; i < 30; ++i) Drawn();  // the menu settles
+    for (int i = 0; i < 90; ++i) Drawn();  // the menu shows for 1.5 s before Play
   }
   ~Game() {
     engine.reset();
