@@ -4,6 +4,7 @@
 
 #include "app/Excerpt.h"
 #include "game/SectionSettings.h"
+#include "outside/UrlOpener.h"
 
 namespace app {
 
@@ -33,6 +34,9 @@ const char* const kUsage =
     "  --autoplay        with --headless and --level: draw the level's own hint strokes\n"
     "  --events FILE     with --headless: write what happened as JSON lines\n"
     "                    (a played level ends at its first win or lose)\n"
+    "  --remote-config URL       fetch the remote configuration from URL (http or https)\n"
+    "  --analytics-endpoint URL  also post analytics events to URL (http or https)\n"
+    "  --push-message FILE       deliver the push message in FILE (JSON) after start-up\n"
     "  --help            show this help\n"
     "  --version         show the version\n"
     "\n"
@@ -151,6 +155,23 @@ std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args,
       const std::string* file = value("a file name");
       if (!file) return std::nullopt;
       options.events = *file;
+    } else if (arg == "--remote-config" || arg == "--analytics-endpoint") {
+      const std::string* url = value("an http or https address");
+      if (!url) return std::nullopt;
+      if (!outside::IsWebAddress(*url)) {
+        error = arg + " needs an http or https address, got \"" + Excerpt(*url) + "\"";
+        return std::nullopt;
+      }
+      (arg == "--remote-config" ? options.remoteConfig : options.analyticsEndpoint) = *url;
+    } else if (arg == "--push-message") {
+      const std::string* file = value("a file name");
+      if (!file) return std::nullopt;
+      std::error_code ec;
+      if (!std::filesystem::is_regular_file(*file, ec)) {
+        error = "--push-message: \"" + Excerpt(*file) + "\" is not a readable file";
+        return std::nullopt;
+      }
+      options.pushMessage = *file;
     } else if (arg == "--help" || arg == "-h") {
       options.help = true;
     } else if (arg == "--version") {

@@ -26,6 +26,9 @@ struct AppOptions {
   std::filesystem::path replay;      // headless: pointer events to feed, one a line
   bool autoplay = false;             // headless: draw the level's hint strokes
   std::filesystem::path events;      // headless: what happened, as JSON lines
+  std::string remoteConfig;          // address of the remote configuration document
+  std::string analyticsEndpoint;     // address that analytics batches are posted to
+  std::filesystem::path pushMessage; // a push message delivered shortly after start-up
   bool help = false;
   bool version = false;
   // Support command ("prefs ...") and its words, when one was given.
