@@ -20,9 +20,10 @@ bool MainThreadQueue::RunOne() {
   return true;
 }
 
-void MainThreadQueue::RunAll() {
-  while (RunOne()) {
-  }
+bool MainThreadQueue::RunAll() {
+  bool ran = false;
+  while (RunOne()) ran = true;
+  return ran;
 }
 
 bool MainThreadQueue::Empty() const {

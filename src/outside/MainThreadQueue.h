@@ -12,8 +12,9 @@ class MainThreadQueue {
   using Action = std::function<void()>;
 
   void Enqueue(Action action);
-  // Runs the oldest actions until none is left, including those queued meanwhile.
-  void RunAll();
+  // Runs the oldest actions until none is left, including those queued
+  // meanwhile; answers whether any ran.
+  bool RunAll();
   // Runs the oldest action, if any; answers whether one ran.
   bool RunOne();
   bool Empty() const;

@@ -1,6 +1,5 @@
 #include "services/OutsideServices.h"
 
-#include <chrono>
 #include <thread>
 
 #include "outside/desktop/DesktopServices.h"
@@ -47,14 +46,4 @@ outside::Logger OutsideServices::Logger() {
 
 bool OutsideServices::Busy() const {
   return !continuations_.Empty() || (services_ && services_->Busy());
-}
-
-void WaitForOutsideServices(engine::Engine& engine, double maxSeconds) {
-  auto* services = engine.FindService<OutsideServices>();
-  if (!services) return;
-  auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(maxSeconds);
-  while (services->Busy() && std::chrono::steady_clock::now() < until) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(16));
-    engine.Frame();
-  }
 }

@@ -36,6 +36,8 @@ class OutsideServices : public engine::FrameSystem {
   bool Busy() const;
 
   void BeginFrame() override { continuations_.RunAll(); }
+  // The continuations waiting now and those they queue; answers whether any ran.
+  bool RunContinuations() { return continuations_.RunAll(); }
 
  private:
   void Write(outside::Severity severity, const std::string& message);
@@ -46,8 +48,3 @@ class OutsideServices : public engine::FrameSystem {
   outside::MainThreadQueue continuations_;
   std::optional<outside::ServiceSet> services_;  // last: their threads end first
 };
-
-// Runs frames, in real time, while the outside services are busy, so a
-// headless run ends with the answers to the requests it started (at most
-// maxSeconds).
-void WaitForOutsideServices(engine::Engine& engine, double maxSeconds = 30);
