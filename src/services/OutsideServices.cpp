@@ -1,11 +1,8 @@
 #include "services/OutsideServices.h"
 
-#include <thread>
-
 #include "outside/desktop/DesktopServices.h"
 
-OutsideServices::OutsideServices(engine::Engine& engine)
-    : engine_(engine), mainThread_(std::this_thread::get_id()) {
+OutsideServices::OutsideServices(engine::Engine& engine) : engine_(engine) {
   settings_.dataDir = engine.Settings().dataDir;
   settings_.headless = engine.Headless();
   std::filesystem::path file = engine.Settings().assetsDir / "Settings" / "Services.json";
@@ -24,26 +21,24 @@ outside::ServiceSet& OutsideServices::Get() {
 }
 
 void OutsideServices::ContinueOnMainThread(std::function<void()> action) {
-  continuations_.Enqueue(std::move(action));
+  engine_.MainThread()->Post(std::move(action));
 }
 
-void OutsideServices::Write(outside::Severity severity, const std::string& message) {
-  auto level = severity == outside::Severity::Error     ? engine::LogLevel::Error
-               : severity == outside::Severity::Warning ? engine::LogLevel::Warning
-                                                        : engine::LogLevel::Info;
-  if (std::this_thread::get_id() == mainThread_) {
-    engine_.GetLog().Write(level, message);
-    return;
-  }
-  continuations_.Enqueue([this, level, message] { engine_.GetLog().Write(level, message); });
+bool OutsideServices::RunContinuations() {
+  if (engine_.MainThread()->Pending() == 0) return false;
+  engine_.MainThread()->Drain(engine_.GetLog());
+  return true;
 }
 
 outside::Logger OutsideServices::Logger() {
-  return [this](outside::Severity severity, const std::string& message) {
-    Write(severity, message);
+  return [log = &engine_.GetLog()](outside::Severity severity, const std::string& message) {
+    log->Write(severity == outside::Severity::Error     ? engine::LogLevel::Error
+               : severity == outside::Severity::Warning ? engine::LogLevel::Warning
+                                                        : engine::LogLevel::Info,
+               message);
   };
 }
 
 bool OutsideServices::Busy() const {
-  return !continuations_.Empty() || (services_ && services_->Busy());
+  return engine_.MainThread()->Pending() > 0 || (services_ && services_->Busy());
 }
