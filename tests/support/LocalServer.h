@@ -14,6 +14,8 @@ class LocalServer {
  public:
   LocalServer() : port_(server_.bind_to_any_port("127.0.0.1")) {
     thread_ = std::thread([this] { server_.listen_after_bind(); });
+    // A stop() before the server runs would be lost, and its thread never end.
+    while (port_ > 0 && !server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   ~LocalServer() {
     released_ = true;
