@@ -18,7 +18,8 @@ class Bridge : public engine::Component {
   // bridge was destroyed at quit, and off the main thread.
   static Bridge* Instance();
 
-  void OpenRate();
+  // Opens the app's store page.
+  virtual void OpenRate();
   void TermsOfService();
   void PrivacyPolicy();
 
