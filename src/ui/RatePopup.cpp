@@ -2,6 +2,7 @@
 
 #include "engine/tween/Tweening.h"
 #include "engine/ui/Button.h"
+#include "game/PlayEvents.h"
 #include "game/TaskUtil.h"
 #include "services/Bridge.h"
 #include "ui/RateController.h"
@@ -56,6 +57,7 @@ void RatePopup::SetUp() {
 void RatePopup::OnOpen() {
   SetUp();
   Owner().SetActive(true);
+  PlayEvents::Popup("rate", "open");
   if (container)
     engine::tween::Scale(container->GetTransform(), 1.0f, kOpenTime)
         .SetEase(engine::Ease::OutBack)
@@ -111,4 +113,5 @@ void RatePopup::OnClose() {
   SetScale(btnRate, 0);
   SetScale(container, 0);
   Owner().SetActive(false);
+  PlayEvents::Popup("rate", "close");
 }
