@@ -140,14 +140,19 @@ class Engine {
   friend class GameObject;
   friend class Component;
 
+  // Kept in execution order; components shown during a pass join after it.
   struct StepList {
     std::vector<Component*> items;
+    std::vector<Component*> joining;
     bool dirty = false;
+    bool running = false;
   };
   enum StepKind { kUpdate = 0, kPhysicsStep = 1, kLateUpdate = 2 };
 
   void Register(Component& component);
   void Unregister(Component& component);
+  void JoinSteps(Component& component);
+  void Insert(StepList& list, int kind, Component& component);
   void RunStep(StepKind kind);
   void RunFirstFrames();
   void RunPhysicsSteps();
