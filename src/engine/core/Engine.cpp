@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <utility>
 
 #include "engine/prefs/Preferences.h"
 #include "engine/resources/ExecutionOrder.h"
@@ -12,6 +13,7 @@ namespace engine {
 namespace {
 // Atomic: log lines written on other threads look it up.
 std::atomic<Engine*> g_current = nullptr;
+std::atomic<uint64_t> g_engineCount = 0;
 constexpr double kHeadlessFrame = 1.0 / 60.0;
 }  // namespace
 
@@ -19,7 +21,8 @@ Engine* Engine::Current() {
   return g_current;
 }
 
-Engine::Engine(EngineOptions options) : options_(std::move(options)), random_(options_.seed) {
+Engine::Engine(EngineOptions options)
+    : options_(std::move(options)), id_(++g_engineCount), random_(options_.seed) {
   previousCurrent_ = g_current;
   g_current = this;
   log_.SetEcho(options_.echoLog);
@@ -247,6 +250,7 @@ void Engine::Frame(double realDelta) {
   for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Render();
   routines_.ResumeEndOfFrameWaits();
   FlushDestroys();
+  if (std::exchange(unloadRequested_, false)) resources_->UnloadUnusedAssets();
   prefs_->Commit();
   for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->EndFrame();
 }

@@ -139,8 +139,11 @@ bool RoutineScheduler::Due(const Record& record, bool endOfFrame) const {
   switch (wait.kind) {
     case RoutineWait::Kind::None:
     case RoutineWait::Kind::NextFrame: return record.waitFrame < time_.FrameCount();
-    case RoutineWait::Kind::GameSeconds: return time_.GameTime() + kEpsilon >= wait.deadline;
-    case RoutineWait::Kind::RealSeconds: return time_.RealTime() + kEpsilon >= wait.deadline;
+    // Never in the frame the wait began: a wait of 0 s ends in the next frame.
+    case RoutineWait::Kind::GameSeconds:
+      return record.waitFrame < time_.FrameCount() && time_.GameTime() + kEpsilon >= wait.deadline;
+    case RoutineWait::Kind::RealSeconds:
+      return record.waitFrame < time_.FrameCount() && time_.RealTime() + kEpsilon >= wait.deadline;
     case RoutineWait::Kind::Condition: return !wait.condition || wait.condition();
     case RoutineWait::Kind::EndOfFrame:
     case RoutineWait::Kind::Child: return false;
