@@ -15,10 +15,15 @@ void Text::Describe(FieldList<Text>& f) {
       .Field("font", &Text::font);
 }
 
-void Text::Draw(const engine::Rect& rect, const Affine2& toScreen, Color multiply, UiMesh& out,
-                const EmitMesh& emit) {
-  float scale = toScreen.Scale();
-  if (text.empty() || fontSize <= 0 || scale <= 0) return;
+bool Text::Laid::Matches(const Text& t, const engine::Rect& r, float s) const {
+  return face && text == t.text && font == t.font && fontSize == t.fontSize &&
+         alignment == t.alignment && scale == s && rect == r;
+}
+
+// Glyphs are placed in the rectangle's space in white; a frame only maps them to the
+// screen and colours them.
+void Text::Lay(const engine::Rect& rect, float scale) {
+  laid_ = {};
   // Glyphs are rasterised at the size they show on screen, so they stay sharp.
   int pixels = std::max(1, static_cast<int>(std::lround(static_cast<float>(fontSize) * scale)));
   std::shared_ptr<Font> face = GetEngine().Service<Fonts>().Get(font, pixels);
@@ -37,19 +42,41 @@ void Text::Draw(const engine::Rect& rect, const Affine2& toScreen, Color multipl
              : row == 1 ? rect.Center().y
                         : rect.y};
   DrawList glyphs;
-  glyphs.SetTransform(toScreen);
-  face->Draw(glyphs, text, at, face->LineHeight() / scale,
-             Multiply(Multiply(color, Tint()), multiply), align, baseline);
+  face->Draw(glyphs, text, at, face->LineHeight() / scale, {1, 1, 1, 1}, align, baseline);
   // Glyphs may sit on several atlas pages: one mesh per page.
   for (const DrawList::Batch& batch : glyphs.Batches()) {
-    out.Clear();
+    Laid::Page& page = laid_.pages.emplace_back();
+    page.texture = batch.texture;
     for (uint32_t i = 0; i < batch.indexCount; ++i) {
       const DrawVertex& v = glyphs.Vertices()[glyphs.Indices()[batch.firstIndex + i]];
-      out.vertices.push_back(
+      page.mesh.vertices.push_back(
           {{v.x, v.y}, {v.r / 255.0f, v.g / 255.0f, v.b / 255.0f, v.a / 255.0f}, {v.u, v.v}});
-      out.indices.push_back(i);
+      page.mesh.indices.push_back(i);
     }
-    emit(out, batch.texture);
+  }
+  laid_.face = std::move(face);
+  laid_.text = text;
+  laid_.font = font;
+  laid_.fontSize = fontSize;
+  laid_.alignment = alignment;
+  laid_.scale = scale;
+  laid_.rect = rect;
+  ++layoutCount_;
+}
+
+void Text::Draw(const engine::Rect& rect, const Affine2& toScreen, Color multiply, UiMesh& out,
+                const EmitMesh& emit) {
+  float scale = toScreen.Scale();
+  if (text.empty() || fontSize <= 0 || scale <= 0) return;
+  if (!laid_.Matches(*this, rect, scale)) Lay(rect, scale);
+  Color tint = Multiply(Multiply(color, Tint()), multiply);
+  for (const Laid::Page& page : laid_.pages) {
+    out.Clear();
+    out.vertices.reserve(page.mesh.vertices.size());
+    for (const Vertex& v : page.mesh.vertices)
+      out.vertices.push_back({toScreen.Apply(v.position), Multiply(v.color, tint), v.uv});
+    out.indices = page.mesh.indices;
+    emit(out, page.texture);
   }
 }
 

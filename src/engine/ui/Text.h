@@ -1,13 +1,18 @@
 #pragma once
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/ui/Graphic.h"
 
 namespace engine {
 
+class Font;
+
 // A UI text: lines split at '\n', placed in the rectangle by alignment, in a
-// font from assets/Fonts or the system's DejaVu fonts.
+// font from assets/Fonts or the system's DejaVu fonts. The glyphs are laid out
+// again only when the text, font, size, alignment or rectangle changes.
 class Text : public Graphic {
  public:
   enum class Anchor {
@@ -38,6 +43,29 @@ class Text : public Graphic {
             const EmitMesh& emit) override;
 
   static void Describe(FieldList<Text>& f);
+
+  // How many times the glyphs were laid out.
+  int LayoutCount() const { return layoutCount_; }
+
+ private:
+  struct Laid {
+    struct Page {
+      const Texture* texture = nullptr;
+      UiMesh mesh;
+    };
+    std::shared_ptr<Font> face;  // keeps the atlas pages alive
+    std::string text, font;
+    int fontSize = 0;
+    Anchor alignment = Anchor::UpperLeft;
+    float scale = 0;
+    engine::Rect rect;
+    std::vector<Page> pages;
+    bool Matches(const Text& t, const engine::Rect& r, float s) const;
+  };
+  void Lay(const engine::Rect& rect, float scale);
+
+  Laid laid_;
+  int layoutCount_ = 0;
 };
 
 template <>
