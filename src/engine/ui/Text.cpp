@@ -12,20 +12,41 @@ void Text::Describe(FieldList<Text>& f) {
   f.Field("text", &Text::text)
       .Field("fontSize", &Text::fontSize)
       .Field("alignment", &Text::alignment)
-      .Field("font", &Text::font);
+      .Field("font", &Text::font)
+      .Field("wrap", &Text::wrap)
+      .Field("bestFit", &Text::bestFit)
+      .Field("minSize", &Text::minSize);
 }
 
-bool Text::Laid::Matches(const Text& t, const engine::Rect& r, float s) const {
-  return face && text == t.text && font == t.font && fontSize == t.fontSize &&
-         alignment == t.alignment && scale == s && rect == r;
+const FittedText& Text::Fit(const engine::Rect& rect, float scale) {
+  FitKey key = KeyFor(rect, scale);
+  if (key == fitKey_) return fitted_;
+  fitKey_ = key;
+  if (!wrap && !bestFit) {
+    fitted_ = {text, fontSize};
+    return fitted_;
+  }
+  Fonts& fonts = GetEngine().Service<Fonts>();
+  auto faceAt = [&fonts, this, scale](int size) {
+    return fonts.Get(font, std::max(1, static_cast<int>(std::lround(static_cast<float>(size) * scale))));
+  };
+  TextMetrics metrics{[&](std::string_view line, int size) {
+                        auto face = faceAt(size);
+                        return face ? face->Measure(line).x / scale : 0.0f;
+                      },
+                      [&](int size) {
+                        auto face = faceAt(size);
+                        return face ? face->LineHeight() / scale : 0.0f;
+                      }};
+  fitted_ = FitText(text, fontSize, {wrap, bestFit, minSize}, rect.width, rect.height, metrics);
+  return fitted_;
 }
 
-// Glyphs are placed in the rectangle's space in white; a frame only maps them to the
-// screen and colours them.
 void Text::Lay(const engine::Rect& rect, float scale) {
   laid_ = {};
+  const FittedText& shown = Fit(rect, scale);
   // Glyphs are rasterised at the size they show on screen, so they stay sharp.
-  int pixels = std::max(1, static_cast<int>(std::lround(static_cast<float>(fontSize) * scale)));
+  int pixels = std::max(1, static_cast<int>(std::lround(static_cast<float>(shown.fontSize) * scale)));
   std::shared_ptr<Font> face = GetEngine().Service<Fonts>().Get(font, pixels);
   if (!face) return;
   int column = static_cast<int>(alignment) % 3, row = static_cast<int>(alignment) / 3;
@@ -42,7 +63,7 @@ void Text::Lay(const engine::Rect& rect, float scale) {
              : row == 1 ? rect.Center().y
                         : rect.y};
   DrawList glyphs;
-  face->Draw(glyphs, text, at, face->LineHeight() / scale, {1, 1, 1, 1}, align, baseline);
+  face->Draw(glyphs, shown.lines, at, face->LineHeight() / scale, {1, 1, 1, 1}, align, baseline);
   // Glyphs may sit on several atlas pages: one mesh per page.
   for (const DrawList::Batch& batch : glyphs.Batches()) {
     Laid::Page& page = laid_.pages.emplace_back();
@@ -55,11 +76,8 @@ void Text::Lay(const engine::Rect& rect, float scale) {
     }
   }
   laid_.face = std::move(face);
-  laid_.text = text;
-  laid_.font = font;
-  laid_.fontSize = fontSize;
+  laid_.fit = KeyFor(rect, scale);
   laid_.alignment = alignment;
-  laid_.scale = scale;
   laid_.rect = rect;
   ++layoutCount_;
 }
@@ -68,7 +86,9 @@ void Text::Draw(const engine::Rect& rect, const Affine2& toScreen, Color multipl
                 const EmitMesh& emit) {
   float scale = toScreen.Scale();
   if (text.empty() || fontSize <= 0 || scale <= 0) return;
-  if (!laid_.Matches(*this, rect, scale)) Lay(rect, scale);
+  if (!laid_.face || laid_.alignment != alignment || !(laid_.rect == rect) ||
+      !(laid_.fit == KeyFor(rect, scale)))
+    Lay(rect, scale);
   Color tint = Multiply(Multiply(color, Tint()), multiply);
   for (const Laid::Page& page : laid_.pages) {
     out.Clear();

@@ -5,14 +5,17 @@
 #include <vector>
 
 #include "engine/ui/Graphic.h"
+#include "engine/ui/TextFit.h"
 
 namespace engine {
 
 class Font;
 
 // A UI text: lines split at '\n', placed in the rectangle by alignment, in a
-// font from assets/Fonts or the system's DejaVu fonts. The glyphs are laid out
-// again only when the text, font, size, alignment or rectangle changes.
+// font from assets/Fonts or the system's DejaVu fonts. With wrap the lines
+// also break at spaces to stay within the width; with bestFit the size shrinks
+// (not below minSize) until the lines fit the rectangle. The glyphs are laid out
+// again only when the text, its rules, font, size, alignment or rectangle change.
 class Text : public Graphic {
  public:
   enum class Anchor {
@@ -31,6 +34,9 @@ class Text : public Graphic {
   int fontSize = 48;
   Anchor alignment = Anchor::UpperLeft;
   std::string font = "DejaVuSans";
+  bool wrap = false;
+  bool bestFit = false;
+  int minSize = 10;
 
   Text() { color = {0.2f, 0.2f, 0.25f, 1}; }
 
@@ -48,21 +54,35 @@ class Text : public Graphic {
   int LayoutCount() const { return layoutCount_; }
 
  private:
+  // The lines and size shown in rect, kept until the text, its rules or the rect change.
+  const FittedText& Fit(const engine::Rect& rect, float scale);
+
+  struct FitKey {
+    std::string text, font;
+    int fontSize = 0, minSize = 0;
+    bool wrap = false, bestFit = false;
+    float width = -1, height = -1, scale = 0;
+    bool operator==(const FitKey&) const = default;
+  };
+  FitKey fitKey_;
+  FittedText fitted_;
+
+  // Glyphs in the rectangle's space, in white; a frame maps and colours them.
   struct Laid {
     struct Page {
       const Texture* texture = nullptr;
       UiMesh mesh;
     };
     std::shared_ptr<Font> face;  // keeps the atlas pages alive
-    std::string text, font;
-    int fontSize = 0;
+    FitKey fit;
     Anchor alignment = Anchor::UpperLeft;
-    float scale = 0;
     engine::Rect rect;
     std::vector<Page> pages;
-    bool Matches(const Text& t, const engine::Rect& r, float s) const;
   };
   void Lay(const engine::Rect& rect, float scale);
+  FitKey KeyFor(const engine::Rect& rect, float scale) const {
+    return {text, font, fontSize, minSize, wrap, bestFit, rect.width, rect.height, scale};
+  }
 
   Laid laid_;
   int layoutCount_ = 0;
