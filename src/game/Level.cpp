@@ -140,22 +140,27 @@ void Level::OnRelease() {
   isTouchPressed = false;
   lineDrawer->MouseUp();
   bool tap = (endPos - startPos).SqrMagnitude() < kSameSpot;
-  const char* result = tap ? "tap" : isBlocking ? "blocked" : isTooShort ? "too_short" : "line";
+  if (tap) {
+    PlayEvents::Stroke(startPos.x, startPos.y, endPos.x, endPos.y, "tap");
+    return;
+  }
+  Line* line = nullptr;
+  bool unbuilt = false;
+  if (!isBlocking && !isTooShort) {
+    line = BuildLine();
+    unbuilt = !line;
+  }
+  const char* result = line ? "line" : unbuilt ? "unbuilt" : isBlocking ? "blocked" : "too_short";
   PlayEvents::Stroke(startPos.x, startPos.y, endPos.x, endPos.y, result);
-  if (tap) return;
+  isBlocking = false;
+  if (unbuilt) {
+    // A level whose lines cannot be built must not drop the hero onto nothing.
+    PlaySound(&SoundManager::invalidSound);
+    return;
+  }
   if (charactor) charactor->PlayFallingSound();
   HideHint();
-  Line* line = nullptr;
-  if (!isBlocking && !isTooShort) {
-    if (lineTemplate) {
-      line = engine::Instantiate<Line>(*lineTemplate, &Owner());
-    } else {
-      engine::LogError("Level " + Owner().Name() + " has no line template");
-    }
-  }
   if (line) {
-    line->InitLine(startPos, endPos);
-    line->ChangeMaterial();
     lines.push_back(line);
     PlayEvents::LineCreated(static_cast<int>(line->lineNodes.size()));
     PlaySound(&SoundManager::validSound);
@@ -163,7 +168,20 @@ void Level::OnRelease() {
     PlaySound(&SoundManager::invalidSound);
   }
   StopFreezeTime();
-  isBlocking = false;
+}
+
+Line* Level::BuildLine() {
+  if (!lineTemplate) {
+    engine::LogError("Level " + Owner().Name() + " has no line template");
+    return nullptr;
+  }
+  Line* line = engine::Instantiate<Line>(*lineTemplate, &Owner());
+  if (line && line->InitLine(startPos, endPos)) {
+    line->ChangeMaterial();
+    return line;
+  }
+  if (line) GetEngine().Destroy(&line->Owner());
+  return nullptr;
 }
 
 void Level::FreezeTime() {
@@ -238,27 +256,24 @@ void Level::IgnoreThisLevel() {
   GameController& game = *GameController::instance;
   LevelData& item = game.levels[game.currentLevelID - 1];
   game.NextLevelData();
-  Callback<> followUp;
-  if (item.State() == LevelState::UnlockByAds) {
-    followUp = [] {
-      GameController::instance->NextLevel();
-      if (UIController* ui = UIController::instance.get(); ui && ui->gamePlay)
-        ui->gamePlay->OnOpen();
-    };
-  } else {
-    followUp = [this] {
-      GameController& controller = *GameController::instance;
-      checkoutSelect = controller.currentLevelID == SectionSettings::TotalLevel();
-      if (checkoutSelect) {
+  bool endOfGameCheck = item.State() != LevelState::UnlockByAds;
+  // The fade belongs to the screen controller and may outlive this level (R
+  // reloads during it): the follow-up is the level's and dies with it.
+  engine::Ref<Level> self = this;
+  Callback<> followUp = [self, endOfGameCheck] {
+    GameController* controller = GameController::instance.get();
+    if (!self || !controller) return;
+    if (endOfGameCheck) {
+      self->checkoutSelect = controller->currentLevelID == SectionSettings::TotalLevel();
+      if (self->checkoutSelect) {
         engine::LogError("checkoutSelect");
-        controller.currentLevelID = GetEngine().GetRandom().Range(30, 200);
-        SectionSettings::SetCurrentLevel(controller.currentLevelID);
+        controller->currentLevelID = self->GetEngine().GetRandom().Range(30, 200);
+        SectionSettings::SetCurrentLevel(controller->currentLevelID);
       }
-      controller.NextLevel();
-      if (UIController* ui = UIController::instance.get(); ui && ui->gamePlay)
-        ui->gamePlay->OnOpen();
-    };
-  }
+    }
+    controller->NextLevel();
+    if (UIController* ui = UIController::instance.get(); ui && ui->gamePlay) ui->gamePlay->OnOpen();
+  };
   if (UIController* ui = UIController::instance.get()) ui->StartFadeScreen(followUp);
   if (item.State() != LevelState::Pass) item.SetState(LevelState::Processing);
 }

@@ -96,6 +96,7 @@ class Level : public engine::Component {
   void OnPress(engine::Vector2 p);
   void OnDrag(engine::Vector2 p);
   void OnRelease();
+  Line* BuildLine();  // null when the stroke's line cannot be made
   void HideArrows();
 
   bool hintShowed_ = false;

@@ -40,7 +40,7 @@ class PlayEvents {
     hitReaction_ = "None";
     Report("level_loaded", {{"level", level}, {"character", std::pair{characterX, characterY}}});
   }
-  // result: "line", "blocked", "too_short" or "tap".
+  // result: "line", "blocked", "too_short", "tap" or "unbuilt" (the line could not be made).
   static void Stroke(float startX, float startY, float endX, float endY, std::string result) {
     Report("stroke", {{"start", std::pair{startX, startY}},
                       {"end", std::pair{endX, endY}},

@@ -35,6 +35,13 @@ void MoveRandomOnScreen::OnUpdate() {
   StartRoutine(MoveToRandomEdge());
 }
 
+// Hiding stops the routine that waits for the move: drop the move too, so the
+// next show starts a fresh one from wherever the object stands.
+void MoveRandomOnScreen::OnHide() {
+  move_.Kill();
+  isMoving = false;
+}
+
 engine::Vector2 MoveRandomOnScreen::GetRandomPointOnEdge() {
   engine::Random& random = GetEngine().GetRandom();
   float halfW = screen.x * 0.5f, halfH = screen.y * 0.5f;
@@ -71,8 +78,7 @@ engine::Vector2 MoveRandomOnScreen::GetRandomPointOnEdge() {
 engine::Routine MoveRandomOnScreen::MoveToRandomEdge() {
   engine::Vector2 p = GetRandomPointOnEdge();
   float d = engine::Vector2::Distance(GetTransform().Position().XY(), p) / moveSpeed;
-  engine::Tween move =
-      engine::tween::Move(GetTransform(), {p.x, p.y, 0}, d).SetEase(engine::Ease::InOutSine);
-  co_await engine::WaitForCompletion(move);
+  move_ = engine::tween::Move(GetTransform(), {p.x, p.y, 0}, d).SetEase(engine::Ease::InOutSine);
+  co_await engine::WaitForCompletion(move_);
   isMoving = false;
 }

@@ -4,6 +4,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Routine.h"
 #include "engine/resources/ComponentRegistry.h"
+#include "engine/tween/Tween.h"
 
 // Glides from one random point on the edge of the visible area to another,
 // one move after the other.
@@ -25,10 +26,12 @@ class MoveRandomOnScreen : public engine::Component {
  protected:
   void OnFirstFrame() override;
   void OnUpdate() override;
+  void OnHide() override;
 
  private:
   engine::Routine MoveToRandomEdge();
 
   engine::Vector2 screen;
   bool measured = false;
+  engine::Tween move_;
 };

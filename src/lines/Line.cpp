@@ -33,7 +33,7 @@ void Line::OnFirstFrame() {
   if (SoundManager* sound = SoundManager::instance.get()) speakerVolume = sound->volSound;
 }
 
-void Line::InitLine(engine::Vector2 pointA, engine::Vector2 pointB) {
+bool Line::InitLine(engine::Vector2 pointA, engine::Vector2 pointB) {
   lineNodes.clear();
   if (pointA.x > pointB.x) {
     startPos = pointA;
@@ -51,7 +51,7 @@ void Line::InitLine(engine::Vector2 pointA, engine::Vector2 pointB) {
   if (!headNode || !lineNode || !(ropeSegLen > 0)) {
     engine::LogError(std::string("A line cannot be built without ") + kHeadNode + " and " +
                      kLineNode + " and a spacing above 0");
-    return;
+    return false;
   }
   if (lineRenderer) lineRenderer->startWidth = lineRenderer->endWidth = lineWidth;
 
@@ -68,7 +68,15 @@ void Line::InitLine(engine::Vector2 pointA, engine::Vector2 pointB) {
     engine::Vector2 point = startPos + dir * (ropeSegLen * static_cast<float>(i));
     bool end = i == 0 || i == segmentLength - 1;
     LineNode* node = engine::Instantiate<LineNode>(end ? *headNode : *lineNode, &Owner());
-    if (!node) return;
+    if (!node) {
+      engine::LogError(std::string("A line cannot be built: ") + (end ? kHeadNode : kLineNode) +
+                       " has no LineNode");
+      for (const auto& built : lineNodes)
+        if (built) GetEngine().Destroy(&built->Owner());
+      lineNodes.clear();
+      isLineCreated = false;
+      return false;
+    }
     node->GetTransform().SetPosition(point);
     node->GetTransform().SetRotation(angle);
     node->Owner().SetActive(true);
@@ -88,6 +96,7 @@ void Line::InitLine(engine::Vector2 pointA, engine::Vector2 pointB) {
     isLineCreated = true;
     previous = node;
   }
+  return true;
 }
 
 // The chosen line style comes from the shop's catalogue, which is not in the

@@ -33,7 +33,9 @@ class Line : public engine::Component {
   static constexpr const char* kLineNode = "LineNode/lineNode";
 
   // Builds the chain; the right-hand end becomes startPos.
-  void InitLine(engine::Vector2 pointA, engine::Vector2 pointB);
+  // False when the chain cannot be built (no node template, no positive
+  // spacing): the line then has no nodes.
+  bool InitLine(engine::Vector2 pointA, engine::Vector2 pointB);
   void ChangeMaterial();
   float GetMaxDeformDist() const;
   engine::Vector2 GetNormalVector() const;

@@ -1,6 +1,7 @@
 #include "ui/GamePlay.h"
 
 #include "audio/SoundManager.h"
+#include "character/Charactor.h"
 #include "engine/core/Engine.h"
 #include "game/GameController.h"
 #include "game/Level.h"
@@ -67,6 +68,7 @@ void GamePlay::OnClickSelectLevel() {
   Level* level = ScreenInPlay() ? LevelInPlay() : nullptr;
   if (!level) return;
   watchedVideo = false;
+  if (level->charactor) level->charactor->SetKinematic(true);  // still during the fade
   level->HideHint();
   engine::Ref<GamePlay> self = this;
   UIController::instance->StartFadeScreen([self] {
@@ -136,7 +138,11 @@ void GamePlay::OnClickSkipLevel() {
     GameController* game = GameController::instance.get();
     if (!self || !game) return;
     self->GetEngine().GetTime().SetTimeScale(1);
-    if (game->currentLevel) game->currentLevel->HideHint();
+    if (Level* level = game->currentLevel.get()) {
+      level->HideHint();
+      level->OnSkipLevel();
+      level->DisableLines();
+    }
     game->DoWin();
   });
 }

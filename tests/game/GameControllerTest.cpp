@@ -165,6 +165,41 @@ TEST_F(GameControllerTest, LossesCountUpAndTheFifthInARowPassesTheLevel) {
   EXPECT_EQ(Game().currentLevelObject->Name(), "Level_8");
 }
 
+// R reloads whatever the level's state; during the give-up fade the fade's
+// follow-up belongs to the level R destroyed and must not run.
+TEST_F(GameControllerTest, RReloadsTheLevelEvenDuringTheGiveUpFade) {
+  StartAsReturningPlayer();
+  SectionSettings::SetLastLevel(7);
+  Game().LoadLevel(7);
+  engine->Frame();
+  Game().DoWin();  // blocked levels still reload
+  engine::Ref<engine::GameObject> won = Game().currentLevelObject;
+  auto pressR = [&] {
+    engine->Service<engine::Input>().InjectKey(SDLK_r, true);
+    engine->Frame();
+    engine->Service<engine::Input>().InjectKey(SDLK_r, false);
+    engine->Frame();
+  };
+  pressR();
+  EXPECT_FALSE(won);
+  ASSERT_TRUE(Game().currentLevel);
+  EXPECT_EQ(Game().currentLevelID, 7);
+  EXPECT_TRUE(Game().currentLevel->isNotFinished());
+
+  SectionSettings::SetLoseAtLvX(7);
+  SectionSettings::SetCountLoseAtLvX(4);
+  Game().DoLose(false);  // the fifth loss: the give-up fade starts
+  EXPECT_EQ(Game().currentLevelID, 8);
+  engine->RunSeconds(0.2);
+  pressR();
+  engine::Ref<engine::GameObject> reloaded = Game().currentLevelObject;
+  ASSERT_TRUE(reloaded);
+  engine->RunSeconds(1.5);
+  EXPECT_TRUE(reloaded);
+  EXPECT_EQ(Game().currentLevelObject, reloaded);
+  EXPECT_EQ(Game().currentLevelID, 8);
+}
+
 TEST_F(GameControllerTest, GivingUpOnTheLastLevelsLoadsARandomEarlierOne) {
   StartAsReturningPlayer();
   SectionSettings::SetLastLevel(199);
@@ -185,14 +220,21 @@ TEST_F(GameControllerTest, AspectMovesTheButtonRowAndPicksTheScalerMatch) {
   struct Case {
     int width, height;
     float rise;
-    float match;  // -1: left as set in the scene
+    float match;  // -1: left as it was before the start
   };
+  // A value neither branch of the rule writes, so that a write shows.
+  constexpr float kUntouched = 0.3f;
   for (Case c : {Case{1080, 1920, 50, 1}, Case{460, 1000, 100, 0}, Case{1000, 2000, 50, -1}}) {
     engine.Restart();
     engine->SetScreenSize(c.width, c.height);
-    StartAsReturningPlayer();
+    SectionSettings::SetFirstOpen(false);
+    ASSERT_TRUE(engine::LoadScene(*engine, "Scene/Main"));
+    ASSERT_TRUE(GameController::instance);
+    Game().canvasScaler->matchWidthOrHeight = kUntouched;
+    Game().captureCanvasScaler->matchWidthOrHeight = kUntouched;
+    engine->Frame();
     EXPECT_FLOAT_EQ(Ui().layoutGroup->GetTransform().LocalPosition().y, c.rise) << c.width;
-    float expected = c.match < 0 ? 0.0f : c.match;
+    float expected = c.match < 0 ? kUntouched : c.match;
     EXPECT_FLOAT_EQ(Game().canvasScaler->matchWidthOrHeight, expected) << c.width;
     EXPECT_FLOAT_EQ(Game().captureCanvasScaler->matchWidthOrHeight, expected) << c.width;
   }

@@ -2,7 +2,6 @@
 
 #include "engine/resources/ComponentRegistry.h"
 #include "game/EventDispacher.h"
-#include "game/EventName.h"
 #include "game/ResourcesCache.h"
 #include "game/SingletonServices.h"
 #include "game/TaskUtil.h"
@@ -62,14 +61,20 @@ TEST(EventDispacher, ListenersAreCalledInOrderAndRemovedLastFirst) {
   EventDispacher<int>::Dispatch("test.order", 2);
   EXPECT_EQ(calls, (std::vector<std::string>{"a2", "b2"}));
 
+  // A handler never added, and a name with no entry, change nothing.
+  Callback<int> stranger = [&](int v) { calls.push_back("s" + std::to_string(v)); };
+  calls.clear();
+  EventDispacher<int>::RemoveListener("test.order", stranger);
+  EventDispacher<int>::RemoveListener("test.none", a);
+  EventDispacher<int>::Dispatch("test.none", 3);
+  EventDispacher<int>::Dispatch("test.order", 3);
+  EXPECT_EQ(calls, (std::vector<std::string>{"a3", "b3"}));
+
   EventDispacher<int>::RemoveListener("test.order", a);
   EventDispacher<int>::RemoveListener("test.order", b);
   calls.clear();
-  EventDispacher<int>::Dispatch("test.order", 3);
+  EventDispacher<int>::Dispatch("test.order", 4);
   EXPECT_TRUE(calls.empty());
-  // Names with no entry, and handlers never added, change nothing.
-  EventDispacher<>::RemoveListener("test.none", Callback<>([] {}));
-  EventDispacher<>::Dispatch(EventName::DoWin);
 }
 
 TEST(EventDispacher, EachArityHasItsOwnTable) {
@@ -83,8 +88,15 @@ TEST(EventDispacher, EachArityHasItsOwnTable) {
   EXPECT_EQ(twoArgs, 0);
   EventDispacher<int, float>::Dispatch("test.arity", 1, 2.0f);
   EXPECT_EQ(twoArgs, 1);
+  // Removing from one table leaves the other's listener in place.
   EventDispacher<>::RemoveListener("test.arity", none);
+  EventDispacher<>::Dispatch("test.arity");
+  EventDispacher<int, float>::Dispatch("test.arity", 1, 2.0f);
+  EXPECT_EQ(noArg, 1);
+  EXPECT_EQ(twoArgs, 2);
   EventDispacher<int, float>::RemoveListener("test.arity", two);
+  EventDispacher<int, float>::Dispatch("test.arity", 1, 2.0f);
+  EXPECT_EQ(twoArgs, 2);
 }
 
 class TestManager : public SingletonServices<TestManager> {};

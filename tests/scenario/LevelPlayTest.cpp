@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "app/PlayDriver.h"
+#include "engine/resources/Template.h"
 #include "audio/SoundManager.h"
 #include "character/Charactor.h"
 #include "hints/Hint.h"
@@ -21,6 +25,18 @@ class LevelPlay : public test::PlayFixture {
   }
   Charactor& Character() { return *Level()->charactor; }
   Vector2 RootVelocity() { return Character().RootRigidbody()->Velocity(); }
+  // Press at the first point, a drag frame at each point, release at the last.
+  void Path(const std::vector<Vector2>& path) {
+    using Kind = engine::InputEvent::Kind;
+    Input().InjectWorldPointer(Kind::PointerDown, path.front());
+    engine->Frame();
+    for (Vector2 p : path) {
+      Input().InjectWorldPointer(Kind::PointerMove, p);
+      engine->Frame();
+    }
+    Input().InjectWorldPointer(Kind::PointerUp, path.back());
+    engine->Frame();
+  }
   std::string LastStrokeResult() {
     auto strokes = events.Named("stroke");
     return strokes.empty() ? "" : test::EventList::Get<std::string>(*strokes.back(), "result");
@@ -69,18 +85,59 @@ TEST_F(LevelPlay, StrokesAreJudgedByTheirEndsAndThePressPoint) {
     engine.Restart();
     SetUp();
     StartFrozen(2);
-    using Kind = engine::InputEvent::Kind;
-    Input().InjectWorldPointer(Kind::PointerDown, c.path.front());
-    engine->Frame();
-    for (Vector2 p : c.path) {
-      Input().InjectWorldPointer(Kind::PointerMove, p);
-      engine->Frame();
-    }
-    Input().InjectWorldPointer(Kind::PointerUp, c.path.back());
-    engine->Frame();
+    Path(c.path);
     EXPECT_EQ(LastStrokeResult(), c.result);
     EXPECT_EQ(Level()->lines.size(), std::string(c.result) == "line" ? 1u : 0u) << c.result;
     EXPECT_EQ(Frozen(), c.frozenAfter) << c.result;
+  }
+}
+
+// Each release plays the valid or the invalid sound, told apart by leaving one
+// of the two clips out (a missing clip is logged). A line that cannot be built
+// is refused like a blocked stroke but keeps the hero on hold.
+TEST_F(LevelPlay, EachReleasePlaysTheSoundOfItsOutcome) {
+  enum class Sound { Valid, Invalid, None };
+  struct Case {
+    std::vector<Vector2> path;
+    bool unbuildable;
+    const char* result;
+    Sound sound;
+    bool frozenAfter;
+  };
+  test::TempDir dir;
+  std::filesystem::create_directories(dir.Path());
+  std::ofstream(dir.Path() / "Line.json") << R"({"name": "Line", "components": [
+      {"type": "LineRenderer"}, {"type": "Line", "lineRenderer": {"ref": ""}, "ropeSegLen": 0}]})";
+  for (const Case& c : {Case{{{0, 2}, {2, 2}}, false, "line", Sound::Valid, false},
+                        Case{{{0, 2}, {1.5f, 2}, {0.8f, 2}}, false, "too_short", Sound::Invalid, false},
+                        Case{{{0, 2}, {0, 2}}, false, "tap", Sound::None, true},
+                        Case{{{0, 2}, {2, 2}}, true, "unbuilt", Sound::Invalid, true}}) {
+    for (bool validMissing : {true, false}) {
+      engine.Restart();
+      SetUp();
+      events.events.clear();
+      StartFrozen(2);
+      SoundManager& sound = *SoundManager::instance;
+      (validMissing ? sound.validSound : sound.invalidSound) = nullptr;
+      if (c.unbuildable)
+        Level()->lineTemplate = engine::Template::LoadFromFile(dir.Path() / "Line.json",
+                                                               "Line/Broken", engine->GetResources());
+      int before = engine.CountLogged("Quillon Debug: Missing audio fx");
+      Path(c.path);
+      Sound missing = validMissing ? Sound::Valid : Sound::Invalid;
+      EXPECT_EQ(engine.CountLogged("Quillon Debug: Missing audio fx") - before,
+                c.sound == missing ? 1 : 0)
+          << c.result << (validMissing ? " without the valid clip" : " without the invalid clip");
+      EXPECT_EQ(LastStrokeResult(), c.result);
+      EXPECT_EQ(Frozen(), c.frozenAfter) << c.result;
+      EXPECT_EQ(events.Named("line_created").size(), std::string(c.result) == "line" ? 1u : 0u);
+      if (c.unbuildable) {
+        EXPECT_TRUE(Level()->lines.empty());
+        EXPECT_TRUE(Level()->charactor->RootRigidbody()->IsKinematic());
+        engine->Frame();
+        EXPECT_EQ(Level()->Owner().GetTransform().Find("Line"), nullptr);  // nothing left over
+      }
+    }
   }
 }
 

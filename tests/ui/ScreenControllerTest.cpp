@@ -4,12 +4,16 @@
 #include <fstream>
 
 #include "audio/SoundManager.h"
+#include "character/Charactor.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/net/Network.h"
 #include "engine/resources/SceneLoader.h"
 #include "game/GameController.h"
 #include "game/Level.h"
 #include "game/SectionSettings.h"
+#include "level_objects/ShowHide.h"
+#include "lines/LineDrawer.h"
+#include "level_objects/Target.h"
 #include "services/Bridge.h"
 #include "support/TestEngine.h"
 #include "ui/GamePlay.h"
@@ -192,9 +196,12 @@ TEST_F(ScreenControllerTest, HudSelectLevelWorksOnlyWhileTheLevelIsInPlay) {
   EXPECT_FALSE(ListShown());
 
   Game().currentLevel->isLose = false;
+  Charactor& hero = *Game().currentLevel->charactor;
+  hero.SetKinematic(false);  // falling after a line
   Hud().watchedVideo = true;
   Hud().OnClickSelectLevel();
   EXPECT_FALSE(Hud().watchedVideo);
+  EXPECT_TRUE(hero.RootRigidbody()->IsKinematic()) << "held still during the fade";
   engine->RunSeconds(1.2);
   EXPECT_FALSE(Game().currentLevel);
   EXPECT_TRUE(ListShown());
@@ -254,9 +261,16 @@ TEST_F(ScreenControllerTest, ASkipRewardWinsTheLevelAndOpensTheWinPopup) {
   Start();
   PlayLevel(4);
   engine->RunSeconds(0.3);  // past the level's own freeze at its start
+  Level& level = *Game().currentLevel;
+  ASSERT_TRUE(level.targetWin && level.targetWin->showHidePose);
+  const ShowHide& pose = *level.targetWin->showHidePose;
+  ASSERT_FALSE(pose.objShows.empty());
+  for (const auto& shown : pose.objShows) ASSERT_FALSE(shown->ActiveSelf());
   Hud().OnClickSkipLevel();
   EXPECT_EQ(TimeScale(), 1);
-  EXPECT_TRUE(Game().currentLevel->isWin);
+  EXPECT_TRUE(level.isWin);
+  for (const auto& shown : pose.objShows) EXPECT_TRUE(shown->ActiveSelf()) << "the win pose";
+  EXPECT_FALSE(level.lineDrawer->Owner().ActiveSelf()) << "lines put away";
   EXPECT_EQ(Game().currentState, GameController::State::Menu);
   engine->RunSeconds(3);
   EXPECT_TRUE(Ui().winPopup->Owner().ActiveSelf());

@@ -3,12 +3,16 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
+#include <cmath>
 #include <cstring>
 
 namespace engine {
 
 Rgba8 Rgba8::From(Color c) {
-  auto byte = [](float v) { return static_cast<uint8_t>(Clamp01(v) * 255.0f + 0.5f); };
+  // NaN, from colours far outside 0 to 1, must not reach the conversion.
+  auto byte = [](float v) {
+    return std::isnan(v) ? uint8_t{0} : static_cast<uint8_t>(Clamp01(v) * 255.0f + 0.5f);
+  };
   return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
 }
 
