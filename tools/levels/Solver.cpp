@@ -95,29 +95,39 @@ SolveReport Solve(int level, const SolveOptions& options) {
   report.level = level;
   report.density = 1;
   std::vector<Branch> branches{Branch{}};
-  std::vector<std::vector<app::Stroke>> wins;
+  std::vector<std::vector<app::Stroke>> wins, shown;
   for (int step = 0; step < options.maxStrokes && !branches.empty(); ++step) {
     int perBranch = std::max(1, options.samples / static_cast<int>(branches.size()));
     std::vector<RunResult> runs = RunStep(level, branches, perBranch, step, options);
     report.runs += static_cast<int>(runs.size());
     std::vector<Branch> next;
+    size_t won = 0;
+    bool firstWinningStep = report.strokesNeeded == 0;
     for (const RunResult& run : runs) {
-      if (run.outcome == Outcome::Win) wins.push_back(run.strokes);
+      if (run.outcome == Outcome::Win) {
+        ++won;
+        if (firstWinningStep) wins.push_back(run.strokes);
+        if (step + 1 >= options.solutionStrokes) shown.push_back(run.strokes);
+      }
       if (run.outcome == Outcome::Frozen) next.push_back(Branch{run.strokes});
     }
-    if (!wins.empty()) {
-      report.stepDensity.push_back(static_cast<double>(wins.size()) / runs.size());
-      report.strokesNeeded = step + 1;
-      break;
+    if (report.strokesNeeded == 0) {
+      if (won > 0) {
+        report.stepDensity.push_back(static_cast<double>(won) / runs.size());
+        report.strokesNeeded = step + 1;
+      } else {
+        report.stepDensity.push_back(static_cast<double>(next.size()) / runs.size());
+      }
     }
-    report.stepDensity.push_back(static_cast<double>(next.size()) / runs.size());
+    if (!shown.empty()) break;
     branches = Spread(next, static_cast<size_t>(options.branches));
   }
   for (double d : report.stepDensity) report.density *= d;
   report.winnable = !wins.empty();
   if (!report.winnable) report.density = 0;
+  if (shown.empty()) shown = wins;
   // The most forgiving of a few winners is the one to show as the hint.
-  for (const auto& candidate : Spread(wins, static_cast<size_t>(options.candidates))) {
+  for (const auto& candidate : Spread(shown, static_cast<size_t>(options.candidates))) {
     Tolerance t = MeasureTolerance(level, candidate, options);
     report.runs += t.trials + 1;
     bool better = report.solution.empty() || (t.exactWins && !report.tolerance.exactWins) ||

@@ -9,12 +9,13 @@
 namespace levels {
 
 struct SolveOptions {
-  int samples = 2000;  // strokes sampled at each step of the search
-  int maxStrokes = 3;  // longest stroke set searched
-  int branches = 3;    // hero states carried from one step to the next
-  int candidates = 8;  // winning stroke sets whose tolerance is measured
-  int trials = 10;     // nudged replays per tolerance measure
-  float nudge = 0.1f;  // how far each end of a stroke is moved in those replays
+  int samples = 2000;       // strokes sampled at each step of the search
+  int maxStrokes = 3;       // longest stroke set searched
+  int solutionStrokes = 1;  // the search goes on until sets this long win, to show as hints
+  int branches = 3;         // hero states carried from one step to the next
+  int candidates = 8;       // winning stroke sets whose tolerance is measured
+  int trials = 10;          // nudged replays per tolerance measure
+  float nudge = 0.1f;       // how far each end of a stroke is moved in those replays
   uint64_t seed = 1;
   double seconds = 20;  // play budget of one run
   int workers = 0;      // 0: every core

@@ -15,9 +15,11 @@ const char* const kUsage =
     "Usage: ferrowick-levels validate [FIRST [LAST]]\n"
     "         every level from FIRST to LAST (default 1 to 200) loads, is complete,\n"
     "         and keeps its hazards and moving objects inside every supported screen\n"
-    "       ferrowick-levels solve LEVEL [--samples N] [--strokes N] [--seed N] [--json]\n"
+    "       ferrowick-levels solve LEVEL [--samples N] [--strokes N] [--hint-strokes N]\n"
+    "                              [--seed N] [--json]\n"
     "         searches the strokes a player could draw: winnable, solution density,\n"
-    "         strokes needed and the most forgiving winning stroke set\n"
+    "         strokes needed and the most forgiving winning stroke set (of at least\n"
+    "         --hint-strokes strokes when one is found)\n"
     "       ferrowick-levels check LEVEL... [--trials N]\n"
     "         plays each level's hint strokes exactly and with their ends moved\n"
     "         by up to 0.1 units\n"
@@ -64,6 +66,8 @@ int Solve(const std::vector<std::string>& args) {
       options.samples = value, ++i;
     } else if (args[i] == "--strokes" && hasValue && value > 0) {
       options.maxStrokes = value, ++i;
+    } else if (args[i] == "--hint-strokes" && hasValue && value > 0) {
+      options.solutionStrokes = value, ++i;
     } else if (args[i] == "--seed" && hasValue) {
       options.seed = static_cast<uint64_t>(value), ++i;
     } else if (level == 0 && ParseInt(args[i], value) && value >= 1 && value <= kTotalLevels) {
