@@ -68,7 +68,8 @@ std::optional<Stroke> AutoPlayer::StrokeAt(int step, engine::Engine&, Level& lev
     engine::LogWarning("Autoplay: hint step " + std::to_string(step) + " has no stroke");
     return std::nullopt;
   }
-  return Stroke{line->GetPosition(0).XY(), line->GetPosition(line->PositionCount() - 1).XY()};
+  return Stroke{line->GetPosition(0).XY() + startNudge_,
+                line->GetPosition(line->PositionCount() - 1).XY() + endNudge_};
 }
 
 bool AutoPlayer::HasStepAfter(int drawn, const Level& level) const {

@@ -65,9 +65,18 @@ class StrokePlayer : public PlayDriver {
 
 // Draws the level's own hint strokes, one per hint step.
 class AutoPlayer : public StrokePlayer {
+ public:
+  AutoPlayer() = default;
+  // Every stroke starts startNudge and ends endNudge away from its hint.
+  AutoPlayer(engine::Vector2 startNudge, engine::Vector2 endNudge)
+      : startNudge_(startNudge), endNudge_(endNudge) {}
+
  protected:
   std::optional<Stroke> StrokeAt(int step, engine::Engine& engine, Level& level) override;
   bool HasStepAfter(int drawn, const Level& level) const override;
+
+ private:
+  engine::Vector2 startNudge_, endNudge_;
 };
 
 }  // namespace app

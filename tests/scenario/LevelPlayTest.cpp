@@ -48,10 +48,11 @@ TEST_F(LevelPlay, AHorizontalStrokeBuildsASpringyLineAndLetsTheCharacterGo) {
   Stroke({-2, -1}, {1.5f, -1});
   EXPECT_EQ(LastStrokeResult(), "line");
   ASSERT_EQ(Level()->lines.size(), 1u);
-  EXPECT_EQ(Level()->lines[0]->lineNodes.size(), 11u);
+  // 3.5 units with the template's 0.25 spacing.
+  EXPECT_EQ(Level()->lines[0]->lineNodes.size(), 15u);
   auto created = events.Named("line_created");
   ASSERT_EQ(created.size(), 1u);
-  EXPECT_EQ(test::EventList::Get<int>(*created[0], "nodes"), 11);
+  EXPECT_EQ(test::EventList::Get<int>(*created[0], "nodes"), 15);
   EXPECT_FALSE(Frozen());
   engine->RunSeconds(0.2);
   EXPECT_LT(RootVelocity().y, -0.5f);  // released: it falls
