@@ -214,18 +214,12 @@ def movers(lay, d):
         lay.hazard("Hazards/MovingSaw", "MovingSaw", (mx, my), 0.8, components=[
             {"type": "TrapMoving", "pos1": [-span, 0, 0], "pos2": [span, 0, 0],
              "moveSpeed": round(1.2 + 1.5 * d, 2)}])
-    elif pick < 0.8:
+    else:
         px = round(max(-2.0, min(2.0, mx)), 2)
         py = round(min(6.2, my + 2.6), 2)
         lay.hazard("Hazards/Pendulum", "Pendulum", (px, py), 0.8, components=[
             {"type": "Pendulum", "moveTime": round(2.8 - 0.8 * d, 2), "leftAngle": -40,
              "rightAngle": 40}])
-    else:
-        cx = -4.2 if lay.goal[0] > 0 else 4.2
-        cy = round(min(6.0, max(lay.goal[1], lay.hero[1]) + 1.0), 2)
-        rot = 0 if cx < 0 else 180
-        lay.hazard("Hazards/SecurityCamera", "Camera", (cx, cy), 0.5, rotation=rot, components=[
-            {"type": "TrapCamera", "angle_min": -20, "angle_max": 5, "speed": round(15 + 15 * d)}])
     lay.floor_spikes()
 
 
@@ -309,7 +303,7 @@ CHAPTERS = [
     (56, 75, "Slow motion", "slow zones and a second line", slow_zones, 2),
     (76, 95, "Coins and gates", "collect every coin to open the gate", coins, 1),
     (96, 115, "Fire and fences", "fire, bombs, electric fences, ready-made lines", fire_and_fences, 1),
-    (116, 135, "Things that move", "moving saws, pendulums, security cameras", movers, 1),
+    (116, 135, "Things that move", "moving saws and pendulums", movers, 1),
     (136, 155, "Switches and surprises", "switches, boxing gloves, cannons", switches, 1),
     (156, 175, "Walls and water", "screen walls, water, clouds", walls_and_water, 1),
     (176, 200, "Grand tour", "everything together", grand_tour, 1),
@@ -378,6 +372,26 @@ def strokes_of(report):
     return [[[round(x, 2) for x in a], [round(x, 2) for x in b]] for a, b in report["solution"]]
 
 
+def row_of(n, d, report, attempt):
+    chapter = chapter_of(n)
+    return {"level": n, "chapter": chapter[2], "mechanic": chapter[3], "difficulty": d,
+            "density": round(report["density"], 4), "strokes": report["strokes"],
+            "hintStrokes": len(report["solution"]),
+            "tolerance": f"{report['toleranceWins']}/{report['toleranceTrials']}",
+            "attempt": attempt}
+
+
+def measure(tool, n, samples):
+    """The record of a level kept as it is: the solver's measures, the hints' own tolerance."""
+    report = solve(tool, n, samples, max(2, chapter_of(n)[5] + 1), 1)
+    if not report:
+        return None
+    out = subprocess.run([str(tool), "check", str(n)], capture_output=True, text=True).stdout
+    row = row_of(n, difficulty(n), report, "kept")
+    row["tolerance"] = out.split("nudged ")[-1].split(" win")[0].replace(" of ", "/")
+    return row
+
+
 def generate(tool, n, tries, samples):
     """Tries layouts at the level's difficulty, then, when none is forgiving, easier ones."""
     for easing, d in enumerate((difficulty(n), difficulty(n) * 0.5, 0.0)):
@@ -413,11 +427,7 @@ def generate_at(tool, n, tries, samples, d, first_attempt):
         return None
     miss, attempt, spec, report = best
     write(n, spec, strokes_of(report))
-    return {"level": n, "chapter": chapter[2], "mechanic": chapter[3], "difficulty": d,
-            "density": round(report["density"], 4), "strokes": report["strokes"],
-            "hintStrokes": len(report["solution"]),
-            "tolerance": f"{report['toleranceWins']}/{report['toleranceTrials']}",
-            "attempt": attempt}
+    return row_of(n, d, report, attempt)
 
 
 def main():
@@ -437,9 +447,10 @@ def main():
     record = json.loads(path.read_text()) if path.exists() else {}
     failed = []
     for n in range(first, last + 1):
-        if args.keep_good and str(n) in record and hints_hold(tool, n):
-            continue
-        row = generate(tool, n, args.tries, args.samples)
+        if args.keep_good and hints_hold(tool, n):
+            row = measure(tool, n, args.samples)
+        else:
+            row = generate(tool, n, args.tries, args.samples)
         if row is None:
             failed.append(n)
             print(f"level {n}: no forgiving layout found", flush=True)
