@@ -55,11 +55,12 @@ def write_table(rows):
         densities = sorted(r["density"] for r in members)
         lines.append(f"| {members[0]['level']}-{members[-1]['level']} | {name} | {mechanic} | "
                      f"{densities[len(densities) // 2]:.3f} |")
-    lines += ["", "## Every level", "", "| level | chapter | density | strokes | nudged wins |",
-              "|---|---|---|---|---|"]
+    lines += ["", "## Every level", "",
+              "| level | chapter | density | strokes | hint strokes | nudged wins |",
+              "|---|---|---|---|---|---|"]
     for row in rows:
         lines.append(f"| {row['level']} | {row['chapter']} | {row['density']:.4f} | "
-                     f"{row['strokes']} | {row['tolerance']} |")
+                     f"{row['strokes']} | {row.get('hintStrokes', 1)} | {row['tolerance']} |")
     TABLE.write_text("\n".join(lines) + "\n")
 
 
@@ -98,13 +99,13 @@ def write_curve(rows):
     points = " ".join(f"{x(r['level']):.1f},{y(hardness(r)):.1f}" for r in rows)
     parts.append(f'<polyline points="{points}" fill="none" stroke="#e0673a" stroke-width="1.5"/>')
     for r in rows:
-        colour = "#3a2f6b" if r["strokes"] > 1 else "#e0673a"
+        colour = "#3a2f6b" if r.get("hintStrokes", 1) > 1 else "#e0673a"
         parts.append(f'<circle cx="{x(r["level"]):.1f}" cy="{y(hardness(r)):.1f}" r="2.2" '
                      f'fill="{colour}"/>')
     for level in (1, 50, 100, 150, 200):
         parts.append(f'<text x="{x(level):.1f}" y="{height - 22}" text-anchor="middle">{level}</text>')
     parts.append(f'<text x="{left + plot_w / 2:.0f}" y="{height - 6}" text-anchor="middle">'
-                 f'level (dark dots: more than one stroke)</text>')
+                 f'level (dark dots: the hint draws two strokes)</text>')
     parts.append(f'<text x="12" y="{top + plot_h / 2:.0f}" transform="rotate(-90 12 {top + plot_h / 2:.0f})" '
                  f'text-anchor="middle">solution density (lower is harder)</text>')
     parts.append("</svg>")
