@@ -258,8 +258,8 @@ TEST_F(PopupsTest, TheHintOfferFollowsTheLevelAndItsStoredLosses) {
     bool refused, offers;
   };
   const Case cases[] = {
-      {6, 2, false, true},  {6, 1, false, false}, {4, 9, false, false}, {5, 2, false, true},
-      {6, 3, true, false}, {6, 4, true, true},
+      {6, 2, false, true}, {6, 1, false, false}, {4, 9, false, false},
+      {5, 2, false, true}, {6, 3, true, false},  {6, 4, true, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "level " << c.level << ", " << c.losses << " losses");
@@ -366,13 +366,20 @@ TEST_F(PopupsTest, OnlyTheLosePopupsReplayAndMainMenuGoWithoutAnInterstitial) {
     bool fades, interstitial;
   };
   const Case cases[] = {
-      {"win next", true, [](ResultPopup& p) { static_cast<WinPopup&>(p).OnClickNextLevel(); }, true, true},
-      {"win replay", true, [](ResultPopup& p) { static_cast<WinPopup&>(p).OnClickRePlay(); }, true, true},
-      {"win menu", true, [](ResultPopup& p) { static_cast<WinPopup&>(p).OnClickBackToMainMenu(); }, true, true},
-      {"win levels", true, [](ResultPopup& p) { static_cast<WinPopup&>(p).OnClickSelectLevel(); }, true, true},
-      {"lose replay", false, [](ResultPopup& p) { static_cast<LosePopup&>(p).OnClickRePlay(); }, false, false},
-      {"lose menu", false, [](ResultPopup& p) { static_cast<LosePopup&>(p).OnClickBackToMainMenu(); }, true, false},
-      {"lose levels", false, [](ResultPopup& p) { static_cast<LosePopup&>(p).OnClickSelectLevel(); }, true, true},
+      {"win next", true, [](ResultPopup& p) { static_cast<WinPopup&>(p).OnClickNextLevel(); }, true,
+       true},
+      {"win replay", true, [](ResultPopup& p) { static_cast<WinPopup&>(p).OnClickRePlay(); }, true,
+       true},
+      {"win menu", true, [](ResultPopup& p) { static_cast<WinPopup&>(p).OnClickBackToMainMenu(); },
+       true, true},
+      {"win levels", true, [](ResultPopup& p) { static_cast<WinPopup&>(p).OnClickSelectLevel(); },
+       true, true},
+      {"lose replay", false, [](ResultPopup& p) { static_cast<LosePopup&>(p).OnClickRePlay(); },
+       false, false},
+      {"lose menu", false,
+       [](ResultPopup& p) { static_cast<LosePopup&>(p).OnClickBackToMainMenu(); }, true, false},
+      {"lose levels", false,
+       [](ResultPopup& p) { static_cast<LosePopup&>(p).OnClickSelectLevel(); }, true, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -380,7 +387,10 @@ TEST_F(PopupsTest, OnlyTheLosePopupsReplayAndMainMenuGoWithoutAnInterstitial) {
     Start(6);
     Play(6);
     ResultPopup& popup = c.win ? static_cast<ResultPopup&>(Win()) : Lose();
-    if (c.win) Win().OnOpen(); else Lose().OnOpen();
+    if (c.win)
+      Win().OnOpen();
+    else
+      Lose().OnOpen();
     engine->RunSeconds(2);
     int before = Interstitials();
     c.click(popup);
