@@ -38,10 +38,19 @@ void Input::BeginFrame() {
   keysDown_.clear();
   keysUp_.clear();
   while (!queue_.empty()) {
+    // A press and its release in one frame would read as a press that never
+    // ends: a second change of a button waits, with all after it, for the next frame.
+    if (ChangesButtonTwice(queue_.front())) break;
     InputEvent event = queue_.front();
     queue_.pop_front();
     Apply(event);
   }
+}
+
+bool Input::ChangesButtonTwice(const InputEvent& event) const {
+  using Kind = InputEvent::Kind;
+  if (event.kind != Kind::PointerDown && event.kind != Kind::PointerUp) return false;
+  return Valid(event.button) && (down_[event.button] || up_[event.button]);
 }
 
 void Input::Apply(const InputEvent& event) {

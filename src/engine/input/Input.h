@@ -65,6 +65,7 @@ class Input : public FrameSystem {
  private:
   static bool Valid(int button) { return button >= 0 && button < kButtons; }
   void Apply(const InputEvent& event);
+  bool ChangesButtonTwice(const InputEvent& event) const;
 
   Engine& engine_;
   std::deque<InputEvent> queue_;
