@@ -26,22 +26,22 @@ struct LineTest : ::testing::Test {
   static Vector2 At(const LineNode& node) { return node.GetTransform().Position().XY(); }
 };
 
-TEST_F(LineTest, NodesAreSpacedFromTheRightEnd) {
+// The chain runs from the right end to the left one, where the stroke's
+// preview ended: the whole spacings that fit, stretched evenly.
+TEST_F(LineTest, NodesSpanTheStrokeFromTheRightEnd) {
   struct Case {
     Vector2 a, b;
     int nodes;
-    Vector2 last;
   };
-  for (Case c : {Case{{-1.75f, 0}, {1.75f, 0}, 11, {-1.75f, 0}},
-                 Case{{1.75f, 0}, {-1.75f, 0}, 11, {-1.75f, 0}},  // either direction
-                 Case{{0, 2}, {1.2f, 2}, 4, {0.15f, 2}}}) {
+  for (Case c : {Case{{-1.75f, 0}, {1.75f, 0}, 11}, Case{{1.75f, 0}, {-1.75f, 0}, 11},  // either way
+                 Case{{0, 2}, {1.2f, 2}, 4}, Case{{0, 0}, {0.6f, 0.8f}, 3}}) {
     Line& line = Make(c.a, c.b);
     ASSERT_EQ(line.segmentLength, c.nodes);
     ASSERT_EQ(line.lineNodes.size(), size_t(c.nodes));
     EXPECT_EQ(line.startPos, (c.a.x > c.b.x ? c.a : c.b));
     EXPECT_NEAR(At(*line.lineNodes.front()).x, line.startPos.x, 1e-4f);
-    EXPECT_NEAR(At(*line.lineNodes.back()).x, c.last.x, 1e-4f);
-    EXPECT_NEAR(At(*line.lineNodes.back()).y, c.last.y, 1e-4f);
+    EXPECT_NEAR(At(*line.lineNodes.back()).x, line.endPos.x, 1e-4f);
+    EXPECT_NEAR(At(*line.lineNodes.back()).y, line.endPos.y, 1e-4f);
     EXPECT_TRUE(line.lineNodes.front()->fixedPoint);
     EXPECT_TRUE(line.lineNodes.back()->fixedPoint);
     EXPECT_FALSE(line.lineNodes[1]->rigidbody2d->IsKinematic());

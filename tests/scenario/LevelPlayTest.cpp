@@ -8,7 +8,9 @@
 #include "audio/SoundManager.h"
 #include "character/Charactor.h"
 #include "hints/Hint.h"
+#include "engine/render/Camera.h"
 #include "lines/Line.h"
+#include "lines/LineNode.h"
 #include "scenario/PlayFixture.h"
 
 namespace {
@@ -65,9 +67,20 @@ TEST_F(LevelPlay, ATapMakesNothingAndKeepsTimeFrozen) {
   EXPECT_TRUE(Frozen());
   engine->RunSeconds(0.5);
   EXPECT_EQ(RootVelocity(), (Vector2{0, 0}));
-  // The next stroke is judged on its own.
+  // A tap the window delivers within one frame, then a stroke judged on its
+  // own press point: its line lies where its preview was, end to end.
+  using Kind = engine::InputEvent::Kind;
+  Input().InjectWorldPointer(Kind::PointerDown, {2, -3});
+  Input().InjectWorldPointer(Kind::PointerUp, {2, -3});
+  engine->RunSeconds(0.1);
   Stroke({-2, -1}, {1.5f, -1});
   EXPECT_EQ(LastStrokeResult(), "line");
+  ASSERT_EQ(Level()->lines.size(), 1u);
+  const Line& line = *Level()->lines[0];
+  const float pixel = 2 * engine::Camera::Main()->OrthographicSize() / engine->ScreenHeight();
+  auto at = [](const LineNode& node) { return node.GetTransform().Position().XY(); };
+  EXPECT_LT(Vector2::Distance(at(*line.lineNodes.front()), {1.5f, -1}), pixel);
+  EXPECT_LT(Vector2::Distance(at(*line.lineNodes.back()), {-2, -1}), pixel);
 }
 
 // Only a stroke whose end once got more than 1.0 from its press has two ends;
@@ -204,7 +217,7 @@ TEST_F(LevelPlay, ASlowZoneFreezesTimeAndAdvancesTheHint) {
 
 TEST_F(LevelPlay, TouchingTheGoalWinsAfterItsDelay) {
   StartFrozen(1);
-  Stroke({-3.2f, 1.2f}, {0.3f, 0.2f});
+  Stroke({-3.4f, 1.4f}, {0.3f, 0.2f});
   double start = engine->GetTime().RealTime();
   while (!Level()->blockLevel && engine->GetTime().RealTime() - start < 5) engine->Frame();
   ASSERT_TRUE(Level()->blockLevel);
