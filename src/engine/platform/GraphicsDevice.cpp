@@ -113,7 +113,7 @@ void GraphicsDevice::MakeScreenTarget() {
 
 void GraphicsDevice::Resize(int width, int height) {
   if (onScreen_) {
-    SDL_GetRendererOutputSize(renderer_, &screenWidth_, &screenHeight_);
+    FollowWindow();
     return;
   }
   if (width == screenWidth_ && height == screenHeight_) return;
@@ -126,7 +126,20 @@ void GraphicsDevice::ToggleFullscreen() {
   if (!onScreen_) return;
   fullscreen_ = !fullscreen_;
   SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-  SDL_GetRendererOutputSize(renderer_, &screenWidth_, &screenHeight_);
+  FollowWindow();
+}
+
+bool GraphicsDevice::FollowWindow() {
+  if (!onScreen_) return false;
+  int width = 0, height = 0;
+  if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0) return false;
+  if (width == screenWidth_ && height == screenHeight_) return false;
+  screenWidth_ = width;
+  screenHeight_ = height;
+  // SDL moves its viewport only on a size event, and a window manager that
+  // resizes a full-screen window at once may send none.
+  SDL_RenderSetViewport(renderer_, nullptr);
+  return true;
 }
 
 SDL_Texture* GraphicsDevice::Acquire(const Texture& texture) {

@@ -45,6 +45,9 @@ class GraphicsDevice {
   // Follows a resized window; the offscreen target takes the given size.
   void Resize(int width, int height);
   void ToggleFullscreen();
+  // In a window: takes the drawable's current size and fits the viewport to
+  // it; true when the size changed.
+  bool FollowWindow();
 
   // Draws into target (nothing: the screen) from now on.
   void BeginTarget(const Texture* target);

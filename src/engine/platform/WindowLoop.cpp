@@ -26,18 +26,17 @@ int RunWindowLoop(Engine& engine) {
     while (SDL_PollEvent(&event)) {
       if (event.type == SDL_QUIT) {
         engine.Quit();
-      } else if (event.type == SDL_WINDOWEVENT &&
-                 event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-        device->Resize(0, 0);
-        engine.SetScreenSize(device->ScreenWidth(), device->ScreenHeight());
       } else if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F11 &&
                  !event.key.repeat) {
         device->ToggleFullscreen();
-        engine.SetScreenSize(device->ScreenWidth(), device->ScreenHeight());
       } else {
         input.HandleSdlEvent(event);
       }
     }
+    // Not every size change comes with an event (a full-screen switch may not).
+    if (device->FollowWindow() || engine.ScreenWidth() != device->ScreenWidth() ||
+        engine.ScreenHeight() != device->ScreenHeight())
+      engine.SetScreenSize(device->ScreenWidth(), device->ScreenHeight());
     Uint64 now = SDL_GetPerformanceCounter();
     // The engine's time cuts a stall down to its longest counted frame.
     engine.Frame(static_cast<double>(now - last) / frequency);
