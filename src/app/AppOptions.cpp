@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "app/Excerpt.h"
 #include "game/SectionSettings.h"
 
 namespace app {
@@ -13,23 +14,32 @@ const char* const kUsage =
     "       ferrowick prefs set KEY VALUE [--float|--string] [--data-dir DIR]\n"
     "\n"
     "Options:\n"
-    "  --headless        no window and no audio device; simulated clock\n"
-    "  --frames N        quit after N frames\n"
+    "  --headless        no window and no audio device; simulated clock. Every headless\n"
+    "                    run ends: at the end of a played level, or after --frames, by\n"
+    "                    default 3600 frames (a minute), or longer when a replay or a\n"
+    "                    --click needs it\n"
+    "  --frames N        quit after N frames, in a window too\n"
     "  --data-dir DIR    keep saved progress and caches in DIR\n"
     "  --screenshot FILE with --headless: write the last frame to FILE as PNG\n"
     "  --size WxH        screen size in pixels (default 540x960)\n"
     "  --click X,Y@N     with --headless: tap pixel X,Y (from the top-left) at frame N;\n"
     "                    may be given several times\n"
     "  --audio-out FILE  write everything the game plays to a 16-bit stereo WAV\n"
-    "  --level N         start play on level N directly\n"
-    "  --replay FILE     with --headless: feed pointer events from FILE, one a line:\n"
-    "                    <t> <down|move|up> <x> <y> (real seconds since the level's first\n"
-    "                    frame, world units; # starts a comment)\n"
-    "  --autoplay        with --headless: draw the level's own hint strokes\n"
+    "  --level N         start play on level N directly; a level that cannot be loaded\n"
+    "                    ends a headless run with status 2\n"
+    "  --replay FILE     with --headless and --level: feed pointer events from FILE, one a\n"
+    "                    line: <t> <down|move|up> <x> <y> (real seconds since the level's\n"
+    "                    first frame, at most 3600, world units; # starts a comment)\n"
+    "  --autoplay        with --headless and --level: draw the level's own hint strokes\n"
     "  --events FILE     with --headless: write what happened as JSON lines\n"
     "                    (a played level ends at its first win or lose)\n"
     "  --help            show this help\n"
-    "  --version         show the version\n";
+    "  --version         show the version\n"
+    "\n"
+    "An option's value never starts with \"--\" (write ./--name for such a file).\n"
+    "A bad command line or replay ends with status 2 before anything is stored; an output\n"
+    "that cannot be written in full (a full disk, a WAV past its 4 GiB limit) with status 1,\n"
+    "and so does a window run without a display.\n";
 
 static bool ParseCount(const std::string& text, long& out) {
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
@@ -49,6 +59,9 @@ static bool ParseSize(const std::string& text, int& width, int& height) {
   return true;
 }
 
+// Far beyond any run, and far from where counting on from it would overflow.
+constexpr long kMaxClickFrame = 1'000'000'000;
+
 static bool ParseClick(const std::string& text, Click& click) {
   size_t comma = text.find(','), at = text.find('@');
   long x = 0, y = 0, frame = 0;
@@ -58,7 +71,7 @@ static bool ParseClick(const std::string& text, Click& click) {
       !ParseCount(text.substr(at + 1), frame))
     return false;
   constexpr long kMaxSide = 8192;
-  if (x > kMaxSide || y > kMaxSide) return false;
+  if (x > kMaxSide || y > kMaxSide || frame > kMaxClickFrame) return false;
   click = {static_cast<int>(x), static_cast<int>(y), frame};
   return true;
 }
@@ -68,9 +81,12 @@ std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args,
   AppOptions options;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
+    // An option's value is the next word, unless that word is another option
+    // ("--data-dir --headless" would drop headless mode); "./--x" names such a file.
     auto value = [&](const char* what) -> const std::string* {
-      if (i + 1 >= args.size()) {
+      if (i + 1 >= args.size() || args[i + 1].starts_with("--")) {
         error = arg + " needs " + what;
+        if (i + 1 < args.size()) error += ", got the option \"" + Excerpt(args[i + 1]) + "\"";
         return nullptr;
       }
       return &args[++i];
@@ -82,7 +98,7 @@ std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args,
       long frames = 0;
       if (!count) return std::nullopt;
       if (!ParseCount(*count, frames)) {
-        error = "--frames needs a whole number, got \"" + *count + "\"";
+        error = "--frames needs a whole number, got \"" + Excerpt(*count) + "\"";
         return std::nullopt;
       }
       options.frames = frames;
@@ -98,7 +114,7 @@ std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args,
       const std::string* size = value("a size WxH");
       if (!size) return std::nullopt;
       if (!ParseSize(*size, options.width, options.height)) {
-        error = "--size needs WIDTHxHEIGHT from 1 to 8192 pixels, got \"" + *size + "\"";
+        error = "--size needs WIDTHxHEIGHT from 1 to 8192 pixels, got \"" + Excerpt(*size) + "\"";
         return std::nullopt;
       }
     } else if (arg == "--click") {
@@ -106,7 +122,7 @@ std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args,
       if (!tap) return std::nullopt;
       Click click;
       if (!ParseClick(*tap, click)) {
-        error = "--click needs X,Y@FRAME in whole pixels and frames, got \"" + *tap + "\"";
+        error = "--click needs X,Y@FRAME in whole pixels and frames, got \"" + Excerpt(*tap) + "\"";
         return std::nullopt;
       }
       options.clicks.push_back(click);
@@ -121,7 +137,7 @@ std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args,
       long last = SectionSettings::TotalLevel();
       if (!ParseCount(*number, level) || level < 1 || level > last) {
         error = "--level needs a level number from 1 to " + std::to_string(last) + ", got \"" +
-                *number + "\"";
+                Excerpt(*number) + "\"";
         return std::nullopt;
       }
       options.level = static_cast<int>(level);
@@ -144,7 +160,7 @@ std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args,
     } else if (!options.command.empty()) {
       options.commandArgs.push_back(arg);  // the support command checks its own words
     } else {
-      error = "unknown option \"" + arg + "\"";
+      error = "unknown option \"" + Excerpt(arg) + "\"";
       return std::nullopt;
     }
   }
@@ -163,6 +179,11 @@ std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args,
   }
   if (!options.replay.empty() && options.autoplay) {
     error = "--replay and --autoplay cannot be used together";
+    return std::nullopt;
+  }
+  // Their times count from a level's first frame: on the menu they would wait for ever.
+  if ((!options.replay.empty() || options.autoplay) && !options.level) {
+    error = "--replay and --autoplay need --level N";
     return std::nullopt;
   }
   return options;

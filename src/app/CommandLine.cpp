@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include <exception>
 #include <iostream>
 
 #include "app/AppOptions.h"
@@ -8,8 +9,8 @@
 
 namespace app {
 
-int RunCommandLine(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
+namespace {
+int RunCommandLineWords(const std::vector<std::string>& args) {
   std::string error;
   std::optional<AppOptions> options = ParseAppOptions(args, error);
   if (!options) {
@@ -26,6 +27,17 @@ int RunCommandLine(int argc, char** argv) {
   }
   if (options->command == "prefs") return RunPrefsCommand(options->commandArgs, options->dataDir);
   return RunGame(*options);
+}
+}  // namespace
+
+int RunCommandLine(int argc, char** argv) {
+  try {
+    return RunCommandLineWords(std::vector<std::string>(argv + 1, argv + argc));
+  } catch (const std::exception& e) {
+    // A fault nobody foresaw still ends with a message and a status, not an abort.
+    std::cerr << "ferrowick: " << e.what() << "\n";
+    return 1;
+  }
 }
 
 }  // namespace app

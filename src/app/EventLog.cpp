@@ -37,13 +37,14 @@ void EventLog::Record(const std::string& event, const PlayEvents::Fields& fields
     started_ = true;
   }
   if (event == "win" || event == "lose") ended_ = true;
-  if (!out_) return;
+  if (!out_ || writeFailed_) return;
   nlohmann::ordered_json line;
   line["t"] = Tidy(started_ ? Elapsed() : 0.0);
   line["event"] = event;
   for (const auto& [name, value] : fields) line[name] = ToJson(value);
   *out_ << line.dump() << '\n';
   out_->flush();
+  if (!*out_) writeFailed_ = true;
 }
 
 }  // namespace app

@@ -19,6 +19,8 @@ class EventLog : public PlayEvents::Recorder {
   // Real seconds since the level's first frame.
   double Elapsed() const;
   bool Ended() const { return ended_; }
+  // A line that did not reach the file (a full disk): the log is no longer true.
+  bool WriteFailed() const { return writeFailed_; }
 
  private:
   engine::Engine& engine_;
@@ -26,6 +28,7 @@ class EventLog : public PlayEvents::Recorder {
   double levelStart_ = 0;
   bool started_ = false;
   bool ended_ = false;
+  bool writeFailed_ = false;
 };
 
 }  // namespace app

@@ -1,8 +1,13 @@
 #include "app/GameRunner.h"
 
+#include <SDL2/SDL.h>
+
+#include <cstring>
 #include <iostream>
 
+#include "app/FrameLimit.h"
 #include "app/HeadlessPlay.h"
+#include "app/RunFiles.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/WindowLoop.h"
@@ -13,32 +18,75 @@ namespace app {
 
 namespace {
 constexpr const char* kMainScene = "Scene/Main";
+
+// Without a display SDL falls back to a video driver that shows nothing, and
+// a game nobody can see or close would run for ever. Asking for such a
+// driver by name (SDL_VIDEODRIVER) is allowed.
+bool OpenDisplay(std::string& error) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    error = std::string("no display: ") + SDL_GetError() + "; --headless runs without one";
+    return false;
+  }
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  bool invisible = !driver || std::strcmp(driver, "offscreen") == 0 ||
+                   std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "evdev") == 0;
+  if (invisible && !(driver && asked && SDL_strcasecmp(asked, driver) == 0)) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    error = "no display to open a window on (DISPLAY or WAYLAND_DISPLAY is not set or not reachable); "
+            "--headless runs without one";
+    return false;
+  }
+  return true;
+}
+
+// The recording has all it was given, or the run says it failed.
+int FinishAudio(engine::Engine& engine, int status) {
+  engine::WavWriter* wav = engine.Service<engine::Audio>().Recording();
+  if (wav && !wav->Close()) {
+    std::cerr << "ferrowick: " << wav->Error() << "\n";
+    return status != 0 ? status : 1;
+  }
+  return status;
+}
 }  // namespace
 
 int RunGame(const AppOptions& options) {
+  std::string error;
+  int status = 0;
+  std::optional<RunFiles> files = OpenRunFiles(options, error, status);
+  if (files && !options.headless && !OpenDisplay(error)) {
+    files.reset();
+    status = 1;
+  }
+  if (!files) {
+    std::cerr << "ferrowick: " << error << "\n";
+    return status;
+  }
+
   engine::EngineOptions engineOptions;
   engineOptions.headless = options.headless;
   engineOptions.settings = engine::AppSettings::ForDataDir(options.dataDir);
   engineOptions.screenWidth = options.width;
   engineOptions.screenHeight = options.height;
   engine::Engine engine(engineOptions);
-  if (!options.audioOut.empty() && !engine.Service<engine::Audio>().WriteTo(options.audioOut))
-    return 1;
+  if (files->audio) engine.Service<engine::Audio>().WriteTo(std::move(files->audio));
   if (!engine::LoadScene(engine, kMainScene)) {
     std::cerr << "ferrowick: the main scene could not be loaded\n";
     return 1;
   }
   if (!options.headless) {
+    if (options.frames) engine.Service<FrameLimit>().Set(*options.frames);
     if (options.level) StartLevel(engine, *options.level);
-    return engine::RunWindowLoop(engine);
+    return FinishAudio(engine, engine::RunWindowLoop(engine));
   }
   // Made before the first frame, so that everything that draws joins it as in a window.
   if (!options.screenshot.empty()) engine.Service<engine::Renderer>();
-  if (int status = RunHeadlessPlay(engine, options); status != 0) return status;
-  if (!options.screenshot.empty() &&
+  status = RunHeadlessPlay(engine, options, *files);
+  if (status == 0 && !options.screenshot.empty() &&
       !engine.Service<engine::Renderer>().CaptureScreenToPng(options.screenshot))
-    return 1;
-  return 0;
+    status = 1;
+  return FinishAudio(engine, status);
 }
 
 }  // namespace app

@@ -1,5 +1,7 @@
 #include "app/HeadlessPlay.h"
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -13,6 +15,7 @@
 #include "game/SectionSettings.h"
 #include "services/Bridge.h"
 #include "ui/GamePlay.h"
+#include "ui/ListLevel.h"
 #include "ui/UIController.h"
 
 namespace app {
@@ -21,6 +24,8 @@ namespace {
 // With nothing left to play, a run without a frame budget stops this much
 // real time later.
 constexpr double kIdleSeconds = 20;
+// The headless clock's frame rate.
+constexpr double kFramesPerSecond = 60;
 
 // Presses the taps that start at this frame and releases those that started at the one before.
 void InjectClicks(engine::Engine& engine, const std::vector<Click>& clicks, long frame) {
@@ -32,6 +37,19 @@ void InjectClicks(engine::Engine& engine, const std::vector<Click>& clicks, long
     if (click.frame + 1 == frame) input.InjectPointer(engine::InputEvent::Kind::PointerUp, screen);
   }
 }
+
+// Every headless run ends: without --frames, after a minute of its clock, or
+// as long as its taps and its replay (and the idle time after it) need.
+long FrameBudget(const AppOptions& options, const RunFiles& files) {
+  if (options.frames) return *options.frames;
+  long frames = kDefaultHeadlessFrames;
+  for (const Click& click : options.clicks) frames = std::max(frames, click.frame + 2);
+  if (files.replay && !files.replay->empty()) {
+    double seconds = files.replay->back().t + kIdleSeconds;
+    frames = std::max(frames, static_cast<long>(std::ceil(seconds * kFramesPerSecond)) + 2);
+  }
+  return frames;
+}
 }  // namespace
 
 void StartLevel(engine::Engine& engine, int level) {
@@ -40,6 +58,8 @@ void StartLevel(engine::Engine& engine, int level) {
   engine.Frame();
   if (UIController* ui = UIController::instance.get()) {
     ui->HideMainMenu();
+    // A stored current level of the last one opens the level select on start.
+    if (ui->listLevel) ui->listLevel->OnClose();
     if (ui->gamePlay) ui->gamePlay->OnOpen();
   }
   GameController* game = GameController::instance.get();
@@ -49,39 +69,36 @@ void StartLevel(engine::Engine& engine, int level) {
 }
 
 int RunHeadlessPlay(engine::Engine& engine, const AppOptions& options) {
+  std::string error;
+  int status = 0;
+  std::optional<RunFiles> files = OpenRunFiles(options, error, status);
+  if (!files) {
+    std::cerr << "ferrowick: " << error << "\n";
+    return status;
+  }
+  return RunHeadlessPlay(engine, options, *files);
+}
+
+int RunHeadlessPlay(engine::Engine& engine, const AppOptions& options, RunFiles& files) {
   std::unique_ptr<PlayDriver> driver;
-  if (!options.replay.empty()) {
-    std::string error;
-    auto steps = ReadPlayScript(options.replay, error);
-    if (!steps) {
-      std::cerr << "ferrowick: " << error << "\n";
-      return 2;
-    }
-    driver = std::make_unique<ReplayDriver>(std::move(*steps));
-  } else if (options.autoplay) {
+  if (files.replay)
+    driver = std::make_unique<ReplayDriver>(*files.replay);
+  else if (options.autoplay)
     driver = std::make_unique<AutoPlayer>();
-  }
-  std::ofstream eventsFile;
-  if (!options.events.empty()) {
-    eventsFile.open(options.events);
-    if (!eventsFile) {
-      std::cerr << "ferrowick: cannot write " << options.events.string() << "\n";
-      return 1;
-    }
-  }
-  EventLog log(engine, eventsFile.is_open() ? &eventsFile : nullptr);
+  EventLog log(engine, files.events.get());
   PlayEvents::Attach attach(log);
 
+  const long budget = FrameBudget(options, files);
   long frame = 0;
-  if (options.level) {
+  if (options.level && budget > 0) {
     StartLevel(engine, *options.level);
     ++frame;
   }
-  bool played = options.level.has_value() || driver;
+  const long levelFrame = frame;
   double idleSince = -1;
-  for (; !engine.QuitRequested(); ++frame) {
-    if (options.frames && frame >= *options.frames) break;
-    if (played && log.Ended()) break;
+  for (; frame < budget && !engine.QuitRequested(); ++frame) {
+    if (options.level && log.Ended()) break;
+    if (log.WriteFailed()) break;
     if (driver) {
       driver->BeforeFrame(engine, log);
       if (driver->Finished() && !options.frames) {
@@ -92,11 +109,19 @@ int RunHeadlessPlay(engine::Engine& engine, const AppOptions& options) {
     }
     InjectClicks(engine, options.clicks, frame);
     engine.Frame();
+    // A level that could not be made has reported why; nothing could ever end it.
+    if (options.level && frame == levelFrame && !log.LevelStarted()) {
+      std::cerr << "ferrowick: level " << *options.level << " could not be loaded\n";
+      return 2;
+    }
   }
-  if (options.level && !log.LevelStarted()) {
-    std::cerr << "ferrowick: level " << *options.level << " could not be started\n";
+  if (files.events) files.events->close();
+  if (log.WriteFailed() || (files.events && !*files.events)) {
+    std::cerr << "ferrowick: writing " << options.events.string() << " failed\n";
     return 1;
   }
+  if (!options.frames && frame >= budget)
+    std::cerr << "ferrowick: stopped after " << budget << " frames (--frames N sets the limit)\n";
   return 0;
 }
 

@@ -4,6 +4,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/Excerpt.h"
+
 namespace app {
 
 namespace {
@@ -14,12 +16,37 @@ std::optional<engine::InputEvent::Kind> KindOf(const std::string& word) {
   if (word == "up") return Kind::PointerUp;
   return std::nullopt;
 }
+
+// Reads one line of at most `limit` bytes; a longer one stops there with `cut`
+// set, so that a file of one endless line never fills memory. False at the end.
+bool ReadLine(std::istream& in, std::string& line, size_t limit, bool& cut) {
+  line.clear();
+  cut = false;
+  std::streambuf* buffer = in.rdbuf();
+  bool any = false;
+  for (int c = buffer->sbumpc(); c != std::char_traits<char>::eof(); c = buffer->sbumpc()) {
+    any = true;
+    if (c == '\n') return true;
+    if (line.size() == limit) {
+      cut = true;
+      return true;
+    }
+    line += static_cast<char>(c);
+  }
+  return any;
+}
 }  // namespace
 
 std::optional<std::vector<PointerStep>> ReadPlayScript(std::istream& in, std::string& error) {
   std::vector<PointerStep> steps;
   std::string line;
-  for (int number = 1; std::getline(in, line); ++number) {
+  bool cut = false;
+  for (int number = 1; ReadLine(in, line, kMaxLineBytes, cut); ++number) {
+    if (cut) {
+      error = "line " + std::to_string(number) + ": longer than " +
+              std::to_string(kMaxLineBytes) + " bytes, starts \"" + Excerpt(line) + "\"";
+      return std::nullopt;
+    }
     if (size_t hash = line.find('#'); hash != std::string::npos) line.resize(hash);
     std::istringstream words(line);
     std::string first;
@@ -33,7 +60,12 @@ std::optional<std::vector<PointerStep>> ReadPlayScript(std::istream& in, std::st
         std::isfinite(step.t) && std::isfinite(step.world.x) && std::isfinite(step.world.y);
     if (!read || !parsed || !finite || step.t < 0 || (words >> extra)) {
       error = "line " + std::to_string(number) +
-              ": expected \"<t> <down|move|up> <x> <y>\", got \"" + line + "\"";
+              ": expected \"<t> <down|move|up> <x> <y>\", got \"" + Excerpt(line) + "\"";
+      return std::nullopt;
+    }
+    if (step.t > kMaxStepSeconds) {
+      error = "line " + std::to_string(number) + ": a time over " +
+              std::to_string(static_cast<int>(kMaxStepSeconds)) + " seconds";
       return std::nullopt;
     }
     if (!steps.empty() && step.t < steps.back().t) {

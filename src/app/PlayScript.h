@@ -18,6 +18,11 @@ struct PointerStep {
   engine::Vector2 world;
 };
 
+// A replay longer than this would keep a headless run going for hours.
+constexpr double kMaxStepSeconds = 3600;
+// Real lines are short; anything longer is not a replay.
+constexpr size_t kMaxLineBytes = 4096;
+
 // Reads "<t> <down|move|up> <x> <y>" lines; '#' starts a comment. On a bad line
 // returns nothing and names the line in error.
 std::optional<std::vector<PointerStep>> ReadPlayScript(std::istream& in, std::string& error);

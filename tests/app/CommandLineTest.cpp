@@ -2,9 +2,11 @@
 
 #include <array>
 #include <cstdio>
+#include <random>
 #include <string>
 
 #include "app/AppOptions.h"
+#include "app/Excerpt.h"
 #include "engine/render/Image.h"
 #include "support/TestEngine.h"
 #include "TestPaths.h"
@@ -98,10 +100,46 @@ TEST(CommandLine, BadOptionsAreRefused) {
   for (const char* args :
        {"--frames", "--frames x", "--nonsense", "--data-dir", "--size 0x10", "--size 10",
         "--screenshot shot.png", "--click 1,2@3", "--headless --click 1,2",
-        "--headless --click 1@2", "--headless --click x,2@3", "--headless --click 1,2@-3"})
+        "--headless --click 1@2", "--headless --click x,2@3", "--headless --click 1,2@-3",
+        "--headless --click 1,2@9223372036854775807", "--data-dir --headless --frames 1",
+        "--headless --autoplay", "--headless --replay replay.txt", "--events --frames 3"})
     EXPECT_EQ(Ferrowick(args).status, 2) << args;
   EXPECT_EQ(Ferrowick("--version").status, 0);
   EXPECT_NE(Ferrowick("--help").out.find("--headless"), std::string::npos);
+}
+
+// Words from real command lines, broken ones and hostile bytes, shuffled into
+// many command lines: each is taken or refused with a short message safe to print.
+TEST(CommandLine, AnyWordsAreTakenOrRefusedSafely) {
+  const std::vector<std::string> words = {
+      "--headless", "--frames", "--data-dir", "--screenshot", "--size", "--click",
+      "--audio-out", "--level", "--replay", "--autoplay", "--events", "--help", "--version",
+      "prefs", "get", "set", "-h", "--", "-", "", "0", "1", "200", "201", "-1", "1e9",
+      "9223372036854775807", "99999999999999999999", "10x10", "0x0", "8193x2", "1,2@3",
+      "1,2@", ",@", "@1,2", "x", "\x1b[2J\x1b]0;pwned\x07", std::string(5000, 'A'),
+      std::string("a\0b", 3), "\xff\xfe", "\"quoted\\", "/tmp", "./--x"};
+  std::mt19937 random(9);
+  for (int run = 0; run < 3000; ++run) {
+    std::vector<std::string> args(random() % 7);
+    for (std::string& arg : args) {
+      arg = words[random() % words.size()];
+      if (random() % 4 == 0 && !arg.empty()) arg[random() % arg.size()] = char(random() % 256);
+    }
+    std::string error;
+    auto options = app::ParseAppOptions(args, error);
+    std::string line;
+    for (const std::string& arg : args) line += app::Excerpt(arg) + " ";
+    if (options) continue;
+    ASSERT_FALSE(error.empty()) << line;
+    EXPECT_LT(error.size(), 300u) << line;
+    for (unsigned char c : error) ASSERT_TRUE(c >= 0x20 && c < 0x7f) << line << "-> " << error;
+  }
+}
+
+TEST(CommandLine, ExcerptsAreShortAndEscaped) {
+  EXPECT_EQ(app::Excerpt("plain words"), "plain words");
+  EXPECT_EQ(app::Excerpt("\x1b[2J\"\\\n\xc3\xa9"), "\\x1b[2J\\\"\\\\\\x0a\\xc3\\xa9");
+  EXPECT_EQ(app::Excerpt(std::string(1000, 'z'), 5), "zzzzz...");
 }
 
 }  // namespace

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "app/HeadlessPlay.h"
 #include "app/PlayScript.h"
+#include "engine/resources/SceneLoader.h"
 #include "support/TestEngine.h"
 #include "TestPaths.h"
 
@@ -86,7 +88,7 @@ TEST(HeadlessPlay, ABadReplayLineIsNamedAndExitsWithStatus2) {
 
 TEST(PlayScript, RejectsMalformedLines) {
   for (const char* text : {"1 down 0", "x down 0 0", "1 down 0 0 extra", "-1 up 0 0",
-                           "1 up 0 0\n0.5 up 0 0", "1 up nan 0"}) {
+                           "1 up 0 0\n0.5 up 0 0", "1 up nan 0", "1e9 down 0 0"}) {
     std::istringstream in(text);
     std::string error;
     EXPECT_FALSE(app::ReadPlayScript(in, error)) << text;
@@ -99,6 +101,48 @@ TEST(PlayScript, RejectsMalformedLines) {
   ASSERT_EQ(steps->size(), 3u);
   EXPECT_EQ((*steps)[1].kind, engine::InputEvent::Kind::PointerMove);
   EXPECT_EQ((*steps)[2].world, (engine::Vector2{3, 2}));
+}
+
+TEST(PlayScript, ABadLineIsQuotedShortAndEscaped) {
+  for (std::string line : {"\x1b]0;title\x07 down 0 0 " + std::string(5'000'000, 'x'),
+                           "\x1b[2J" + std::string(100, 'y')}) {
+    std::istringstream in("0 down 0 0\n" + line + "\n");
+    std::string error;
+    EXPECT_FALSE(app::ReadPlayScript(in, error));
+    EXPECT_NE(error.find("line 2"), std::string::npos) << error;
+    EXPECT_LT(error.size(), 200u);
+    EXPECT_EQ(error.find('\x1b'), std::string::npos) << error;
+  }
+}
+
+// Nothing could ever end a level that was never made: the run says which one and stops.
+TEST(HeadlessPlay, ALevelThatCannotBeLoadedEndsTheRunWithStatus2) {
+  for (bool removed : {false, true}) {
+    test::TempDir dir;
+    std::filesystem::path assets = dir.Path() / "assets", level = assets / "Levels/Level_3.json";
+    std::filesystem::copy(std::filesystem::path(FERROWICK_TESTS_DIR) / "../assets", assets,
+                          std::filesystem::copy_options::recursive);
+    if (removed)
+      std::filesystem::remove(level);
+    else
+      std::ofstream(level) << "{\"name\": \"Level_3\", \"children\": [";
+    engine::EngineOptions engineOptions;
+    engineOptions.echoLog = false;
+    engineOptions.settings = engine::AppSettings::ForDataDir(dir.Path() / "data");
+    engineOptions.settings.assetsDir = assets;
+    engine::Engine engine(engineOptions);
+    ASSERT_TRUE(engine::LoadScene(engine, "Scene/Main"));
+    app::AppOptions options;
+    options.headless = true;
+    options.level = 3;
+    options.autoplay = true;
+    testing::internal::CaptureStderr();
+    int status = app::RunHeadlessPlay(engine, options);
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, 2) << removed;
+    EXPECT_NE(err.find("level 3 could not be loaded"), std::string::npos) << err;
+    EXPECT_LT(engine.GetTime().FrameCount(), 5);
+  }
 }
 
 }  // namespace

@@ -17,11 +17,15 @@ Audio::~Audio() = default;
 bool Audio::WriteTo(const std::filesystem::path& file) {
   auto writer = std::make_unique<WavWriter>(file, kSampleRate);
   if (!writer->Ok()) {
-    engine_.GetLog().Error("Cannot write audio to " + file.string());
+    engine_.GetLog().Error("Cannot write audio to " + writer->Error());
     return false;
   }
   wav_ = std::move(writer);
   return true;
+}
+
+void Audio::WriteTo(std::unique_ptr<WavWriter> writer) {
+  wav_ = std::move(writer);
 }
 
 void Audio::Add(AudioSource& source) {

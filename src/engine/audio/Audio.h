@@ -26,6 +26,10 @@ class Audio : public FrameSystem {
   // Writes everything played from now on to a 16-bit stereo WAV; false (with a
   // log line) when the file cannot be written.
   bool WriteTo(const std::filesystem::path& file);
+  // Writes the mix into a file already opened, so that a run can check its
+  // outputs before it starts; Recording() tells afterwards whether all went in.
+  void WriteTo(std::unique_ptr<WavWriter> writer);
+  WavWriter* Recording() { return wav_.get(); }
   bool HasDevice() const { return device_ != nullptr; }
 
   void Add(AudioSource& source);

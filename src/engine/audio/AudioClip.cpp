@@ -1,10 +1,10 @@
 #include "engine/audio/AudioClip.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "engine/audio/synth/Score.h"
 #include "engine/core/Engine.h"
+#include "engine/resources/JsonFile.h"
 #include "engine/resources/Resources.h"
 
 namespace engine {
@@ -27,8 +27,7 @@ AudioClip::AudioClip(std::string name, int64_t frames, std::function<std::vector
 std::shared_ptr<AudioClip> AudioClip::LoadFromFile(const std::filesystem::path& file,
                                                    std::string_view name, Resources& resources) {
   try {
-    std::ifstream in(file);
-    auto score = std::make_shared<synth::Score>(synth::ParseScore(nlohmann::json::parse(in)));
+    auto score = std::make_shared<synth::Score>(synth::ParseScore(ReadJsonFile(file)));
     int64_t frames = synth::ScoreFrames(*score, kSampleRate);
     return std::shared_ptr<AudioClip>(new AudioClip(
         std::string(name), frames, [score] { return synth::RenderScore(*score, kSampleRate); }));

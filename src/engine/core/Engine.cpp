@@ -1,6 +1,7 @@
 #include "engine/core/Engine.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/prefs/Preferences.h"
 #include "engine/resources/Resources.h"
@@ -8,7 +9,8 @@
 namespace engine {
 
 namespace {
-Engine* g_current = nullptr;
+// Atomic: log lines written on other threads look it up.
+std::atomic<Engine*> g_current = nullptr;
 constexpr double kHeadlessFrame = 1.0 / 60.0;
 }  // namespace
 
@@ -27,6 +29,7 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)), random_(op
 }
 
 Engine::~Engine() {
+  mainThread_->Close();
   // Every object gets its hide and destroy steps while the engine still stands.
   while (!roots_.empty()) DestroyImmediate(roots_.back().get());
   prefs_->Commit();
@@ -190,6 +193,7 @@ void Engine::Frame() {
 void Engine::Frame(double realDelta) {
   time_.BeginFrame(realDelta);
   for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->BeginFrame();
+  mainThread_->Drain(log_);
   RunFirstFrames();
   RunPhysicsSteps();
   RunStep(kUpdate);

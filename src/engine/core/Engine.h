@@ -12,6 +12,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
+#include "engine/core/MainThread.h"
 #include "engine/core/Random.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Time.h"
@@ -62,6 +63,8 @@ class Engine {
   Preferences& Prefs() { return *prefs_; }
   Resources& GetResources() { return *resources_; }
   RoutineScheduler& Routines() { return routines_; }
+  // Other threads post here; every frame runs what was posted before it began.
+  const std::shared_ptr<MainThreadDispatcher>& MainThread() const { return mainThread_; }
   int ScreenWidth() const { return options_.screenWidth; }
   int ScreenHeight() const { return options_.screenHeight; }
   void SetScreenSize(int width, int height) {
@@ -161,6 +164,7 @@ class Engine {
   Random random_;
   Layers layers_;
   RoutineScheduler routines_{time_};
+  std::shared_ptr<MainThreadDispatcher> mainThread_ = std::make_shared<MainThreadDispatcher>();
   std::unique_ptr<Preferences> prefs_;
   std::unique_ptr<Resources> resources_;
   std::vector<std::unique_ptr<GameObject>> roots_;

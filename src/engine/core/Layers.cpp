@@ -1,18 +1,22 @@
 #include "engine/core/Layers.h"
 
-#include <fstream>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
+#include "engine/resources/JsonFile.h"
 
 namespace engine {
 
 void Layers::Load(const std::filesystem::path& file, Log& log) {
-  std::ifstream in(file);
-  if (!in) return;  // only "Default" is named
-  nlohmann::json data = nlohmann::json::parse(in, nullptr, false);
-  if (data.is_discarded() || !data.contains("layers") || !data["layers"].is_array() ||
+  // Without the names every layer a template names is unknown; say why here, once.
+  nlohmann::json data;
+  try {
+    data = ReadJsonFile(file);
+  } catch (const JsonFileError& error) {
+    log.Error(file.string() + ": " + error.what() + "; only the layer \"Default\" is named");
+    return;
+  }
+  if (!data.is_object() || !data.contains("layers") || !data["layers"].is_array() ||
       data["layers"].size() > kCount) {
     log.Error(file.string() + ": expected {\"layers\": [up to 32 names]}");
     return;

@@ -21,6 +21,7 @@ static void Echo(LogLevel level, std::string_view message) {
 }
 
 void Log::Write(LogLevel level, std::string_view message) {
+  std::lock_guard lock(mutex_);
   if (echo_) Echo(level, message);
   if (listeners_.empty()) return;
   LogLine line{level, std::string(message)};
@@ -28,13 +29,20 @@ void Log::Write(LogLevel level, std::string_view message) {
   for (auto& [id, listener] : listeners) listener(line);
 }
 
+void Log::SetEcho(bool echo) {
+  std::lock_guard lock(mutex_);
+  echo_ = echo;
+}
+
 int Log::AddListener(Listener listener) {
+  std::lock_guard lock(mutex_);
   int id = nextListenerId_++;
   listeners_.emplace_back(id, std::move(listener));
   return id;
 }
 
 void Log::RemoveListener(int id) {
+  std::lock_guard lock(mutex_);
   std::erase_if(listeners_, [id](const auto& entry) { return entry.first == id; });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,7 +16,8 @@ struct LogLine {
 };
 
 // The engine log. Lines go to stderr (unless muted) and to any listener;
-// tests listen to inspect what was written.
+// tests listen to inspect what was written. Any thread may write: lines are
+// delivered whole and one at a time, listeners on the writing thread.
 class Log {
  public:
   using Listener = std::function<void(const LogLine&)>;
@@ -25,11 +27,13 @@ class Log {
   void Warning(std::string_view message) { Write(LogLevel::Warning, message); }
   void Error(std::string_view message) { Write(LogLevel::Error, message); }
 
-  void SetEcho(bool echo) { echo_ = echo; }
+  void SetEcho(bool echo);
   int AddListener(Listener listener);
   void RemoveListener(int id);
 
  private:
+  // Recursive: a listener may write or remove itself.
+  std::recursive_mutex mutex_;
   bool echo_ = true;
   int nextListenerId_ = 1;
   std::vector<std::pair<int, Listener>> listeners_;

@@ -3,12 +3,18 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 
 namespace engine {
 
 Rgba8 Rgba8::From(Color c) {
-  auto byte = [](float v) { return static_cast<uint8_t>(Clamp01(v) * 255.0f + 0.5f); };
+  // NaN, from colours far outside 0 to 1, must not reach the conversion.
+  auto byte = [](float v) {
+    return std::isnan(v) ? uint8_t{0} : static_cast<uint8_t>(Clamp01(v) * 255.0f + 0.5f);
+  };
   return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
 }
 
@@ -39,17 +45,41 @@ Image Image::LoadPng(const std::filesystem::path& file, std::string& error) {
   return image;
 }
 
-bool Image::SavePng(const std::filesystem::path& file, bool withAlpha) const {
-  if (Empty()) return false;
+bool Image::SavePng(const std::filesystem::path& file, bool withAlpha, std::string* error) const {
+  auto fail = [&](std::string why) {
+    if (error) *error = std::move(why);
+    return false;
+  };
+  if (Empty()) return fail("no pixels");
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
       const_cast<Rgba8*>(pixels_.data()), width_, height_, 32, width_ * 4, SDL_PIXELFORMAT_RGBA32);
-  if (!surface) return false;
+  if (!surface) return fail(SDL_GetError());
   SDL_Surface* toWrite = surface;
   if (!withAlpha) toWrite = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGB24, 0);
-  bool ok = toWrite && IMG_SavePNG(toWrite, file.string().c_str()) == 0;
+  // The file is ours to close: SDL_image would drop the error of a close
+  // that flushes onto a full disk, and report success.
+  errno = 0;
+  std::FILE* out = toWrite ? std::fopen(file.c_str(), "wb") : nullptr;
+  std::string why = !toWrite ? SDL_GetError() : !out ? std::strerror(errno) : "";
+  if (out) {
+    SDL_RWops* rw = SDL_RWFromFP(out, SDL_FALSE);
+    bool encoded = rw && IMG_SavePNG_RW(toWrite, rw, 0) == 0;
+    if (!encoded) why = IMG_GetError();
+    if (rw) SDL_RWclose(rw);
+    errno = 0;
+    bool flushed = std::fflush(out) == 0 && !std::ferror(out);
+    if (encoded && !flushed) why = std::strerror(errno ? errno : EIO);
+    errno = 0;
+    if (std::fclose(out) != 0 && why.empty()) why = std::strerror(errno ? errno : EIO);
+    // A half-written picture is worse than none.
+    std::error_code ec;
+    if (!why.empty() && std::filesystem::is_regular_file(file, ec))
+      std::filesystem::remove(file, ec);
+  }
   if (toWrite && toWrite != surface) SDL_FreeSurface(toWrite);
   SDL_FreeSurface(surface);
-  return ok;
+  if (!why.empty()) return fail(why);
+  return true;
 }
 
 }  // namespace engine

@@ -38,8 +38,10 @@ class Image {
 
   // Nothing on failure; error says why.
   static Image LoadPng(const std::filesystem::path& file, std::string& error);
-  // Writes RGB without alpha when withAlpha is false (a screenshot); false on failure.
-  bool SavePng(const std::filesystem::path& file, bool withAlpha = true) const;
+  // Writes RGB without alpha when withAlpha is false (a screenshot); false on
+  // failure, with the reason in error when given, and no partial file left.
+  bool SavePng(const std::filesystem::path& file, bool withAlpha = true,
+               std::string* error = nullptr) const;
 
  private:
   int width_ = 0, height_ = 0;

@@ -123,8 +123,9 @@ std::optional<Image> Renderer::CaptureScreen(RectInt rect) {
 
 bool Renderer::CaptureScreenToPng(const std::filesystem::path& file, RectInt rect) {
   std::optional<Image> image = CaptureScreen(rect);
-  if (image && image->SavePng(file, false)) return true;
-  engine_.GetLog().Error("Could not write screenshot " + file.string());
+  std::string why = "nothing was drawn";
+  if (image && image->SavePng(file, false, &why)) return true;
+  engine_.GetLog().Error("Could not write screenshot " + file.string() + ": " + why);
   return false;
 }
 

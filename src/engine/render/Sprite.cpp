@@ -1,9 +1,7 @@
 #include "engine/render/Sprite.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "engine/resources/FieldTraits.h"
+#include "engine/resources/JsonFile.h"
 #include "engine/resources/Resources.h"
 
 namespace engine {
@@ -72,6 +70,9 @@ std::shared_ptr<Sprite> Sprite::FromJson(std::string name, const json& data,
   } catch (const FieldError& e) {
     error = e.what();
     return nullptr;
+  } catch (const nlohmann::json::exception& e) {
+    error = e.what();
+    return nullptr;
   }
 }
 
@@ -85,13 +86,9 @@ std::shared_ptr<Sprite> Sprite::LoadFromFile(const std::filesystem::path& file,
       sprite = std::make_shared<Sprite>(std::string(name), std::move(pixels), kDefaultPixelsPerUnit,
                                         Vector2{0.5f, 0.5f});
   } else {
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
     try {
-      json data = json::parse(text.str());
-      sprite = FromJson(std::string(name), data, file.parent_path(), error);
-    } catch (const json::parse_error& e) {
+      sprite = FromJson(std::string(name), ReadJsonFile(file), file.parent_path(), error);
+    } catch (const JsonFileError& e) {
       error = e.what();  // names the line and column
     }
   }

@@ -13,6 +13,8 @@ using nlohmann::json;
 namespace {
 
 constexpr int kMaxSide = 4096;
+// Far outside any picture, yet small enough that no sum of distances overflows.
+constexpr float kMaxCoordinate = 1e6f;
 
 // Reads one part of the data; faults name their place ("shapes/2/radius").
 class Reader {
@@ -37,15 +39,24 @@ const json& Require(const json& object, const char* key, const std::string& plac
   return object[key];
 }
 
+float Bounded(float value, const std::string& place) {
+  if (std::fabs(value) > kMaxCoordinate) Reader::Fail(place, "must be from -1000000 to 1000000");
+  return value;
+}
+
 float Number(const json& v, const std::string& place) {
-  return Reader::At(place, [&] { return detail::ReadFloat(v); });
+  return Bounded(Reader::At(place, [&] { return detail::ReadFloat(v); }), place);
+}
+
+std::vector<float> Numbers(const json& v, size_t count, const std::string& place) {
+  auto f = Reader::At(place, [&] { return detail::ReadFloats(v, count, count); });
+  for (float x : f) Bounded(x, place);
+  return f;
 }
 
 Vector2 Point(const json& v, const std::string& place) {
-  return Reader::At(place, [&] {
-    auto f = detail::ReadFloats(v, 2, 2);
-    return Vector2{f[0], f[1]};
-  });
+  auto f = Numbers(v, 2, place);
+  return Vector2{f[0], f[1]};
 }
 
 std::vector<Vector2> Points(const json& v, size_t minCount, const std::string& place) {
@@ -81,12 +92,12 @@ Paint ReadPaint(const json& v, const std::string& place) {
   for (size_t i = 0; i < colors.size(); ++i)
     paint.colors.push_back(ReadColor(colors[i], place + "/colors/" + std::to_string(i)));
   if (v.contains("linear")) {
-    auto f = Reader::At(place + "/linear", [&] { return detail::ReadFloats(v["linear"], 4, 4); });
+    auto f = Numbers(v["linear"], 4, place + "/linear");
     paint.kind = Paint::Kind::Linear;
     paint.from = {f[0], f[1]};
     paint.to = {f[2], f[3]};
   } else if (v.contains("radial")) {
-    auto f = Reader::At(place + "/radial", [&] { return detail::ReadFloats(v["radial"], 3, 3); });
+    auto f = Numbers(v["radial"], 3, place + "/radial");
     paint.kind = Paint::Kind::Radial;
     paint.from = {f[0], f[1]};
     paint.to = {f[0] + f[2], f[1]};
@@ -110,7 +121,7 @@ VectorShape ReadShape(const json& v, const std::string& place) {
   std::string name = type.is_string() ? type.get<std::string>() : "";
   if (name == "roundRect") {
     shape.kind = VectorShape::Kind::RoundRect;
-    auto f = Reader::At(place + "/rect", [&] { return detail::ReadFloats(v["rect"], 4, 4); });
+    auto f = Numbers(Require(v, "rect", place), 4, place + "/rect");
     shape.points = {{f[0], f[1]}, {f[2], f[3]}};
     if (v.contains("radius")) shape.radius = Number(v["radius"], place + "/radius");
   } else if (name == "circle") {
@@ -264,10 +275,12 @@ VectorArt ParseVectorArt(const json& data) {
   VectorArt art;
   auto size =
       Reader::At("size", [&] { return detail::ReadFloats(Require(data, "size", ""), 2, 2); });
+  // Checked as floats: a side beyond int range must not reach the conversion.
+  for (float side : size)
+    if (!(side >= 1 && side < kMaxSide + 1))
+      Reader::Fail("size", "each side must be from 1 to " + std::to_string(kMaxSide) + " pixels");
   art.width = static_cast<int>(size[0]);
   art.height = static_cast<int>(size[1]);
-  if (art.width < 1 || art.height < 1 || art.width > kMaxSide || art.height > kMaxSide)
-    Reader::Fail("size", "each side must be from 1 to " + std::to_string(kMaxSide) + " pixels");
   const json& shapes = Require(data, "shapes", "");
   if (!shapes.is_array())
     Reader::Fail("shapes", "expected a list, got " + detail::JsonKind(shapes));

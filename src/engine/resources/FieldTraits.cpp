@@ -1,6 +1,8 @@
 #include "engine/resources/FieldTraits.h"
 
+#include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "engine/core/Engine.h"
 
@@ -9,15 +11,23 @@ namespace detail {
 
 std::string JsonKind(const nlohmann::json& value) {
   switch (value.type()) {
-    case nlohmann::json::value_t::null: return "null";
-    case nlohmann::json::value_t::boolean: return "a boolean";
+    case nlohmann::json::value_t::null:
+      return "null";
+    case nlohmann::json::value_t::boolean:
+      return "a boolean";
     case nlohmann::json::value_t::number_integer:
-    case nlohmann::json::value_t::number_unsigned: return "a whole number";
-    case nlohmann::json::value_t::number_float: return "a number";
-    case nlohmann::json::value_t::string: return "a string";
-    case nlohmann::json::value_t::array: return "a list";
-    case nlohmann::json::value_t::object: return "an object";
-    default: return "something else";
+    case nlohmann::json::value_t::number_unsigned:
+      return "a whole number";
+    case nlohmann::json::value_t::number_float:
+      return "a number";
+    case nlohmann::json::value_t::string:
+      return "a string";
+    case nlohmann::json::value_t::array:
+      return "a list";
+    case nlohmann::json::value_t::object:
+      return "an object";
+    default:
+      return "something else";
   }
 }
 
@@ -27,13 +37,27 @@ void WrongType(const char* expected, const nlohmann::json& value) {
 
 float ReadFloat(const nlohmann::json& value) {
   if (!value.is_number()) WrongType("a number", value);
-  return value.get<float>();
+  double number = value.get<double>();
+  if (!(std::fabs(number) <= std::numeric_limits<float>::max()))
+    throw FieldError("number beyond float range");
+  return static_cast<float>(number);
+}
+
+int ReadInt(const nlohmann::json& value) {
+  if (!value.is_number_integer()) WrongType("a whole number", value);
+  bool fits = value.is_number_unsigned()
+                  ? value.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int>::max())
+                  : value.get<int64_t>() >= std::numeric_limits<int>::min() &&
+                        value.get<int64_t>() <= std::numeric_limits<int>::max();
+  if (!fits) throw FieldError("whole number beyond int range");
+  return static_cast<int>(value.get<int64_t>());
 }
 
 std::vector<float> ReadFloats(const nlohmann::json& value, size_t minCount, size_t maxCount) {
   if (!value.is_array() || value.size() < minCount || value.size() > maxCount) {
     std::string expected = "a list of " + std::to_string(minCount) +
-                           (minCount == maxCount ? "" : " to " + std::to_string(maxCount)) + " numbers";
+                           (minCount == maxCount ? "" : " to " + std::to_string(maxCount)) +
+                           " numbers";
     WrongType(expected.c_str(), value);
   }
   std::vector<float> numbers;
@@ -57,8 +81,8 @@ static int LayerByName(const std::string& name, LoadContext&) {
 }
 
 void FieldTraits<LayerIndex>::Read(const nlohmann::json& v, LayerIndex& out, LoadContext& context) {
-  if (v.is_number_integer() && v.get<int>() >= 0 && v.get<int>() < Layers::kCount) {
-    out.value = v.get<int>();
+  if (v.is_number_integer() && v.get<int64_t>() >= 0 && v.get<int64_t>() < Layers::kCount) {
+    out.value = static_cast<int>(v.get<int64_t>());
   } else if (v.is_string()) {
     out.value = LayerByName(v.get<std::string>(), context);
   } else {
@@ -68,6 +92,8 @@ void FieldTraits<LayerIndex>::Read(const nlohmann::json& v, LayerIndex& out, Loa
 
 void FieldTraits<LayerMask>::Read(const nlohmann::json& v, LayerMask& out, LoadContext& context) {
   if (v.is_number_unsigned() || v.is_number_integer()) {
+    if (v.get<int64_t>() < 0 || v.get<uint64_t>() > 0xffffffffu)
+      throw FieldError("expected a mask from 0 to 4294967295");
     out.value = v.get<uint32_t>();
     return;
   }
@@ -84,11 +110,11 @@ void FieldTraits<Color>::Read(const nlohmann::json& v, Color& out, LoadContext&)
     std::string text = v.get<std::string>();
     unsigned r = 0, g = 0, b = 0, a = 255;
     int n = 0;
-    bool ok = !text.empty() && text[0] == '#' &&
-              (text.size() == 7 || text.size() == 9) &&
+    bool ok = !text.empty() && text[0] == '#' && (text.size() == 7 || text.size() == 9) &&
               std::sscanf(text.c_str() + 1, "%2x%2x%2x%n", &r, &g, &b, &n) == 3 &&
               (text.size() == 7 || std::sscanf(text.c_str() + 7, "%2x", &a) == 1);
-    if (!ok) throw FieldError("expected a colour \"#rrggbb\" or \"#rrggbbaa\", got \"" + text + "\"");
+    if (!ok)
+      throw FieldError("expected a colour \"#rrggbb\" or \"#rrggbbaa\", got \"" + text + "\"");
     out = {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f};
     return;
   }

@@ -46,6 +46,7 @@ namespace detail {
 std::string JsonKind(const nlohmann::json& value);
 [[noreturn]] void WrongType(const char* expected, const nlohmann::json& value);
 float ReadFloat(const nlohmann::json& value);
+int ReadInt(const nlohmann::json& value);  // a whole number within int range
 std::vector<float> ReadFloats(const nlohmann::json& value, size_t minCount, size_t maxCount);
 std::string ReadRefPath(const nlohmann::json& value);
 }  // namespace detail
@@ -76,7 +77,7 @@ template <>
 struct FieldTraits<int> : ValueTraits<int> {
   static void Read(const nlohmann::json& v, int& out, LoadContext&) {
     if (!v.is_number_integer()) detail::WrongType("a whole number", v);
-    out = v.get<int>();
+    out = detail::ReadInt(v);
   }
 };
 
@@ -119,7 +120,7 @@ template <class E>
 struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> : ValueTraits<E> {
   static void Read(const nlohmann::json& v, E& out, LoadContext&) {
     if (v.is_number_integer()) {
-      out = static_cast<E>(v.get<int>());
+      out = static_cast<E>(detail::ReadInt(v));
       return;
     }
     if constexpr (requires { EnumNames<E>::values; }) {

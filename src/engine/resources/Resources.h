@@ -34,8 +34,12 @@ class Resources {
     Key key{std::type_index(typeid(T)), std::string(name)};
     if (auto it = cache_.find(key); it != cache_.end())
       return std::static_pointer_cast<T>(it->second);
+    if (std::string problem = NameProblem(name); !problem.empty()) {
+      log_.Error("Resource name " + problem + ": " + Shortened(name));
+      return nullptr;
+    }
     std::filesystem::path path = FileOf<T>(name);
-    if (!std::filesystem::is_regular_file(path)) {
+    if (!IsFile(path)) {
       log_.Warning("Resource not found: " + std::string(name));
       return nullptr;
     }
@@ -52,7 +56,7 @@ class Resources {
   }
 
   bool Exists(std::string_view name, std::string_view extension) const {
-    return std::filesystem::is_regular_file(PathOf(name, extension));
+    return NameProblem(name).empty() && IsFile(PathOf(name, extension));
   }
   std::filesystem::path PathOf(std::string_view name, std::string_view extension) const {
     return assetsDir_ / (std::string(name) + std::string(extension));
@@ -74,8 +78,19 @@ class Resources {
   }
   size_t LoadedCount() const { return cache_.size(); }
 
+  // Why a name cannot be an asset's ("is longer than 255 bytes"), or nothing. A
+  // name stays inside the assets folder, and the file system takes each part.
+  static std::string NameProblem(std::string_view name);
+  // A name short enough for a log line.
+  static std::string Shortened(std::string_view name);
+
  private:
   using Key = std::pair<std::type_index, std::string>;
+  // A file system that cannot answer (a name too long, no permission) has no such file.
+  static bool IsFile(const std::filesystem::path& path) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec);
+  }
   std::filesystem::path assetsDir_;
   Log& log_;
   std::map<Key, std::shared_ptr<void>> cache_;

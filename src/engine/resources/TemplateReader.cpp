@@ -2,13 +2,12 @@
 
 #include <algorithm>
 #include <array>
-#include <fstream>
 #include <map>
-#include <sstream>
 
 #include "engine/resources/ComponentRegistry.h"
 #include "engine/resources/FieldTraits.h"
 #include "engine/resources/Instantiate.h"
+#include "engine/resources/JsonFile.h"
 #include "engine/resources/Resources.h"
 
 namespace engine {
@@ -40,13 +39,11 @@ std::string Place(const std::string& where) {
   return where.empty() ? "the root" : where;
 }
 
-// The parser's own text says where ("at line 3, column 5: ..."); only its
-// exception id is dropped.
-std::string ParseMessage(const nlohmann::json::parse_error& error) {
-  std::string text = error.what();
-  if (auto end = text.find("] "); text.starts_with("[json.exception.") && end != std::string::npos)
-    text = text.substr(end + 2);
-  return "malformed JSON, " + text;
+int Height(const Transform& transform) {
+  int height = 0;
+  for (int i = 0; i < transform.ChildCount(); ++i)
+    height = std::max(height, Height(*transform.GetChild(i)));
+  return height + 1;
 }
 
 template <class T>
@@ -60,6 +57,28 @@ void ReadValue(const nlohmann::json& value, const std::string& where, T& out,
 }
 
 }  // namespace
+
+// A place inside the document: each level links to the one above on the
+// stack, so going down costs nothing and only a fault spells out the pointer.
+struct TemplateReader::At {
+  const At* parent = nullptr;
+  std::string_view key;  // or, when empty and indexed, a list element
+  size_t index = 0;
+  bool indexed = false;
+
+  At operator/(std::string_view k) const { return {this, k}; }
+  At operator/(size_t i) const { return {this, {}, i, true}; }
+  std::string ToString() const {
+    std::string tail;
+    if (indexed) {
+      tail = "/" + std::to_string(index);
+    } else if (parent) {
+      tail = "/";
+      for (char c : key) tail += c == '~' ? "~0" : c == '/' ? "~1" : std::string(1, c);
+    }
+    return parent ? parent->ToString() + tail : tail;
+  }
+};
 
 struct TemplateReader::Scope {
   GameObject* root = nullptr;
@@ -79,15 +98,12 @@ std::unique_ptr<GameObject> TemplateReader::Read(const std::filesystem::path& fi
 std::unique_ptr<GameObject> TemplateReader::ReadFile(const std::filesystem::path& file,
                                                      const std::string& name) {
   const std::string fileName = name + ".json";
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw FileFault{fileName + ": the file cannot be read"};
-  std::stringstream text;
-  text << in.rdbuf();
   Json data;
   try {
-    data = Json::parse(text.str());
-  } catch (const Json::parse_error& error) {
-    throw FileFault{fileName + ": " + ParseMessage(error)};
+    data = ReadJsonFile(file);
+  } catch (const JsonFileError& error) {
+    bool text = error.GetKind() == JsonFileError::Kind::Malformed;
+    throw FileFault{fileName + ": " + (text ? "malformed JSON, " : "the file ") + error.what()};
   }
 
   chain_.push_back({name, Canonical(file)});
@@ -104,7 +120,7 @@ std::unique_ptr<GameObject> TemplateReader::ReadFile(const std::filesystem::path
     return found ? &found->Owner() : nullptr;
   };
   try {
-    std::unique_ptr<GameObject> root = ReadNode(data, Pointer(), scope);
+    std::unique_ptr<GameObject> root = ReadNode(data, At{}, 0, scope);
     scope.root = root.get();
     for (auto& fixup : scope.context.fixups) fixup();
     return root;
@@ -116,58 +132,69 @@ std::unique_ptr<GameObject> TemplateReader::ReadFile(const std::filesystem::path
   }
 }
 
-std::unique_ptr<GameObject> TemplateReader::ReadNode(const Json& node, const Pointer& at,
+std::unique_ptr<GameObject> TemplateReader::ReadNode(const Json& node, const At& at, int depth,
                                                      Scope& scope) {
   if (!node.is_object())
-    throw Fault{at.to_string(), "expected an object, got " + detail::JsonKind(node)};
-  for (const auto& [key, value] : node.items())
-    if (std::find(kNodeKeys.begin(), kNodeKeys.end(), key) == kNodeKeys.end())
-      throw Fault{(at / key).to_string(), "unknown key \"" + key + "\""};
+    throw Fault{at.ToString(), "expected an object, got " + detail::JsonKind(node)};
+  if (depth >= kMaxDepth)
+    throw Fault{at.ToString(), "objects nested deeper than " + std::to_string(kMaxDepth)};
+  for (const auto& item : node.items())
+    if (std::find(kNodeKeys.begin(), kNodeKeys.end(), item.key()) == kNodeKeys.end())
+      throw Fault{(at / item.key()).ToString(), "unknown key \"" + item.key() + "\""};
 
-  bool instance = node.contains("template");
+  auto member = node.find("template");
+  bool instance = member != node.end();
   std::unique_ptr<GameObject> object =
-      instance ? ReadInstance(node["template"], at / "template") : std::make_unique<GameObject>();
+      instance ? ReadInstance(*member, at / "template", depth) : std::make_unique<GameObject>();
   ReadHeader(node, at, *object, scope);
-  if (node.contains("components"))
-    ReadComponents(node["components"], at / "components", *object, instance, scope);
-  if (node.contains("children")) {
-    const Json& children = node["children"];
-    Pointer list = at / "children";
+  if (member = node.find("components"); member != node.end())
+    ReadComponents(*member, at / "components", *object, instance, scope);
+  if (member = node.find("children"); member != node.end()) {
+    const Json& children = *member;
+    At list = at / "children";
     if (!children.is_array())
-      throw Fault{list.to_string(), "expected a list, got " + detail::JsonKind(children)};
+      throw Fault{list.ToString(), "expected a list, got " + detail::JsonKind(children)};
     for (size_t i = 0; i < children.size(); ++i)
-      object->AddChild(ReadNode(children[i], list / i, scope));
+      object->AddChild(ReadNode(children[i], list / i, depth + 1, scope));
   }
   return object;
 }
 
-std::unique_ptr<GameObject> TemplateReader::ReadInstance(const Json& name, const Pointer& at) {
+std::unique_ptr<GameObject> TemplateReader::ReadInstance(const Json& name, const At& at,
+                                                         int depth) {
   if (!name.is_string())
-    throw Fault{at.to_string(), "expected a template name, got " + detail::JsonKind(name)};
+    throw Fault{at.ToString(), "expected a template name, got " + detail::JsonKind(name)};
   const std::string& wanted = name.get_ref<const std::string&>();
+  if (std::string problem = Resources::NameProblem(wanted); !problem.empty())
+    throw Fault{at.ToString(), "template name " + problem};
   std::filesystem::path file = Canonical(resources_.PathOf(wanted, ".json"));
   if (std::any_of(chain_.begin(), chain_.end(), [&](const Link& l) { return l.file == file; })) {
     std::string cycle;
     for (const Link& link : chain_) cycle += link.name + " -> ";
-    throw Fault{at.to_string(), "template cycle " + cycle + wanted};
+    throw Fault{at.ToString(), "template cycle " + cycle + wanted};
   }
   auto it = nested_.find(file);
   if (it == nested_.end()) {
-    if (!std::filesystem::is_regular_file(file))
-      throw Fault{at.to_string(), "no template \"" + wanted + "\""};
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec))
+      throw Fault{at.ToString(), "no template \"" + wanted + "\""};
     try {
-      it = nested_.emplace(file, ReadFile(file, wanted)).first;
+      std::unique_ptr<GameObject> root = ReadFile(file, wanted);
+      int height = Height(root->GetTransform());
+      it = nested_.emplace(file, Nested{std::move(root), height}).first;
     } catch (const FileFault& inner) {
-      throw Fault{at.to_string(), "in template " + inner.text};
+      throw Fault{at.ToString(), "in template " + inner.text};
     }
   }
-  return Clone(*it->second);
+  if (depth + it->second.height > kMaxDepth)
+    throw Fault{at.ToString(), "objects nested deeper than " + std::to_string(kMaxDepth) +
+                                   " with template \"" + wanted + "\""};
+  return Clone(*it->second.root);
 }
 
-void TemplateReader::ReadHeader(const Json& node, const Pointer& at, GameObject& object,
-                                Scope& scope) {
+void TemplateReader::ReadHeader(const Json& node, const At& at, GameObject& object, Scope& scope) {
   LoadContext& context = scope.context;
-  auto place = [&](const char* key) { return (at / key).to_string(); };
+  auto place = [&](const char* key) { return (at / key).ToString(); };
   if (node.contains("name")) {
     std::string name;
     ReadValue(node["name"], place("name"), name, context);
@@ -214,22 +241,23 @@ void TemplateReader::ReadHeader(const Json& node, const Pointer& at, GameObject&
 // of the type changes the second one, so that no field is read twice (a list
 // read twice would leave its first references dangling). Elsewhere every entry
 // adds a component.
-void TemplateReader::ReadComponents(const Json& list, const Pointer& at, GameObject& object,
+void TemplateReader::ReadComponents(const Json& list, const At& at, GameObject& object,
                                     bool overriding, Scope& scope) {
   if (!list.is_array())
-    throw Fault{at.to_string(), "expected a list, got " + detail::JsonKind(list)};
+    throw Fault{at.ToString(), "expected a list, got " + detail::JsonKind(list)};
   std::map<const ComponentType*, int> changed;  // entries of each type so far
   for (size_t i = 0; i < list.size(); ++i) {
     const Json& entry = list[i];
-    Pointer here = at / i;
+    At here = at / i;
     if (!entry.is_object())
-      throw Fault{here.to_string(), "expected an object, got " + detail::JsonKind(entry)};
-    if (!entry.contains("type") || !entry["type"].is_string())
-      throw Fault{here.to_string(), "expected a \"type\" naming the component"};
-    const std::string& typeName = entry["type"].get_ref<const std::string&>();
+      throw Fault{here.ToString(), "expected an object, got " + detail::JsonKind(entry)};
+    auto typeEntry = entry.find("type");
+    if (typeEntry == entry.end() || !typeEntry->is_string())
+      throw Fault{here.ToString(), "expected a \"type\" naming the component"};
+    const std::string& typeName = typeEntry->get_ref<const std::string&>();
     const ComponentType* type = ComponentRegistry::Get().Find(typeName);
     if (!type)
-      throw Fault{(here / "type").to_string(), "unknown component type \"" + typeName + "\""};
+      throw Fault{(here / "type").ToString(), "unknown component type \"" + typeName + "\""};
 
     Component* component = nullptr;
     if (overriding) {
@@ -242,9 +270,11 @@ void TemplateReader::ReadComponents(const Json& list, const Pointer& at, GameObj
     }
     if (!component) component = object.AddComponent(type->Create());
 
-    for (const auto& [key, value] : entry.items()) {
+    for (const auto& item : entry.items()) {
+      const std::string& key = item.key();
+      const Json& value = item.value();
       if (key == "type") continue;
-      std::string where = (here / key).to_string();
+      std::string where = (here / key).ToString();
       if (key == "enabled") {
         bool enabled = true;
         ReadValue(value, where, enabled, scope.context);

@@ -19,6 +19,10 @@ class Resources;
 // and a fault deep inside is reported once, naming every file on the way.
 class TemplateReader {
  public:
+  // Objects nested deeper than this, counting through instances of other
+  // templates, are refused: copying and destroying a tree walk it recursively.
+  static constexpr int kMaxDepth = 100;
+
   explicit TemplateReader(Resources& resources) : resources_(resources) {}
 
   // The tree of the file, or nothing after one log error.
@@ -26,14 +30,14 @@ class TemplateReader {
 
  private:
   using Json = nlohmann::json;
-  using Pointer = nlohmann::json::json_pointer;
   struct Scope;
+  struct At;
 
   std::unique_ptr<GameObject> ReadFile(const std::filesystem::path& file, const std::string& name);
-  std::unique_ptr<GameObject> ReadNode(const Json& node, const Pointer& at, Scope& scope);
-  std::unique_ptr<GameObject> ReadInstance(const Json& name, const Pointer& at);
-  void ReadHeader(const Json& node, const Pointer& at, GameObject& object, Scope& scope);
-  void ReadComponents(const Json& list, const Pointer& at, GameObject& object, bool overriding,
+  std::unique_ptr<GameObject> ReadNode(const Json& node, const At& at, int depth, Scope& scope);
+  std::unique_ptr<GameObject> ReadInstance(const Json& name, const At& at, int depth);
+  void ReadHeader(const Json& node, const At& at, GameObject& object, Scope& scope);
+  void ReadComponents(const Json& list, const At& at, GameObject& object, bool overriding,
                       Scope& scope);
 
   Resources& resources_;
@@ -42,7 +46,11 @@ class TemplateReader {
     std::filesystem::path file;  // canonical, so that two spellings of a name are one file
   };
   std::vector<Link> chain_;  // templates being read, outermost first
-  std::map<std::filesystem::path, std::unique_ptr<GameObject>> nested_;  // read once per load
+  struct Nested {
+    std::unique_ptr<GameObject> root;
+    int height = 0;  // levels of objects, so that an instance deep down stays within the limit
+  };
+  std::map<std::filesystem::path, Nested> nested_;  // read once per load
 };
 
 }  // namespace engine

@@ -48,7 +48,8 @@ class SkeletonDataReader {
   // Unknown keys are mistakes (a misspelt "rotaton" would otherwise be ignored).
   static void CheckKeys(const json& object, const std::string& where,
                         std::initializer_list<const char*> allowed) {
-    for (const auto& [key, value] : object.items()) {
+    for (const auto& item : object.items()) {
+      const std::string& key = item.key();
       bool known = std::any_of(allowed.begin(), allowed.end(),
                                [&](const char* name) { return key == name; });
       if (!known) Fail(Join(where, key), "unknown key");
@@ -284,10 +285,10 @@ class SkeletonDataReader {
       Expect(v.is_object(), at, "expected an object, got " + detail::JsonKind(v));
       std::vector<const char*> allowed{"time", "curve"};
       allowed.insert(allowed.end(), valueKeys.begin(), valueKeys.end());
-      for (const auto& [key, value] : v.items())
-        if (std::find_if(allowed.begin(), allowed.end(), [&](const char* k) { return key == k; }) ==
-            allowed.end())
-          Fail(Join(at, key), "unknown key");
+      for (const auto& item : v.items())
+        if (std::find_if(allowed.begin(), allowed.end(),
+                         [&](const char* k) { return item.key() == k; }) == allowed.end())
+          Fail(Join(at, item.key()), "unknown key");
       Key key;
       key.time = KeyTime(v, at, keys.empty() ? 0.0f : keys.back().time);
       key.curve = CurveOf(v, at);

@@ -15,6 +15,14 @@ namespace {
 
 using nlohmann::json;
 
+// Ten times what any of our sounds needs; a clip of a minute is 21 MB of samples.
+constexpr double kLongestSound = 60;
+constexpr double kMostNotes = 100000;
+constexpr size_t kMostHarmonics = 32;
+constexpr size_t kMostPitches = 16;
+constexpr double kMostWork = 20000;  // oscillator-seconds
+const char* const kTooLong = "the sound would last longer than 60 seconds";
+
 [[noreturn]] void Fail(const std::string& where, const std::string& what) {
   throw SynthError(where + ": " + what);
 }
@@ -28,24 +36,49 @@ void CheckKeys(const json& object, const std::string& where,
       Fail(where, "unknown field \"" + key + "\"");
 }
 
-float Number(const json& object, const char* key, float fallback, const std::string& where) {
-  if (!object.contains(key)) return fallback;
-  const json& value = object[key];
-  if (!value.is_number()) Fail(where + "/" + key, "expected a number");
-  return value.get<float>();
+// Every number a description gives is bounded, so that no size, loop or
+// conversion it drives can run away.
+struct Range {
+  double lo, hi;
+};
+constexpr Range kAny{-1e6, 1e6};
+constexpr Range kSeconds{0, 10};
+constexpr Range kGain{0, 10};
+
+float Checked(const json& value, Range range, const std::string& where) {
+  if (!value.is_number()) Fail(where, "expected a number");
+  double number = value.get<double>();
+  if (!(number >= range.lo && number <= range.hi)) {
+    std::ostringstream text;
+    text << "must be from " << range.lo << " to " << range.hi;
+    Fail(where, text.str());
+  }
+  return static_cast<float>(number);
 }
 
-std::pair<float, float> Pair(const json& object, const char* key, const std::string& where) {
+float Number(const json& object, const char* key, float fallback, const std::string& where,
+             Range range = kAny) {
+  auto value = object.find(key);
+  if (value == object.end()) return fallback;
+  return Checked(*value, range, where.empty() ? key : where + "/" + key);
+}
+
+std::pair<float, float> Pair(const json& object, const char* key, const std::string& where,
+                             Range first, Range second) {
   const json& value = object[key];
-  if (!value.is_array() || value.size() != 2 || !value[0].is_number() || !value[1].is_number())
-    Fail(where + "/" + key, "expected two numbers");
-  return {value[0].get<float>(), value[1].get<float>()};
+  if (!value.is_array() || value.size() != 2) Fail(where + "/" + key, "expected two numbers");
+  return {Checked(value[0], first, where + "/" + key + "/0"),
+          Checked(value[1], second, where + "/" + key + "/1")};
 }
 
 Sweep ReadSweep(const json& object, const char* key, const std::string& where) {
+  constexpr Range kHertz{10, 100000};  // a glide from 0 Hz has no way up
   if (!object.contains(key)) return {};
-  if (object[key].is_number()) return {object[key].get<float>(), object[key].get<float>()};
-  auto [from, to] = Pair(object, key, where);
+  if (object[key].is_number()) {
+    float cutoff = Checked(object[key], kHertz, where + "/" + key);
+    return {cutoff, cutoff};
+  }
+  auto [from, to] = Pair(object, key, where, kHertz, kHertz);
   return {from, to};
 }
 
@@ -142,23 +175,25 @@ Instrument ReadInstrument(const json& object, const std::string& where) {
     const json& list = object["harmonics"];
     if (!list.is_array() || list.empty()) Fail(where + "/harmonics", "expected a list of numbers");
     in.harmonics.clear();
-    for (const auto& amplitude : list) {
-      if (!amplitude.is_number()) Fail(where + "/harmonics", "expected a list of numbers");
-      in.harmonics.push_back(amplitude.get<float>());
-    }
+    if (list.size() > kMostHarmonics)
+      Fail(where + "/harmonics", "at most " + std::to_string(kMostHarmonics) + " partials");
+    for (size_t k = 0; k < list.size(); ++k)
+      in.harmonics.push_back(
+          Checked(list[k], {-10, 10}, where + "/harmonics/" + std::to_string(k)));
   }
-  if (object.contains("fm")) std::tie(in.fmRatio, in.fmIndex) = Pair(object, "fm", where);
+  if (object.contains("fm"))
+    std::tie(in.fmRatio, in.fmIndex) = Pair(object, "fm", where, {0, 100}, {-100, 100});
   if (object.contains("vibrato"))
-    std::tie(in.vibratoRate, in.vibratoDepth) = Pair(object, "vibrato", where);
+    std::tie(in.vibratoRate, in.vibratoDepth) = Pair(object, "vibrato", where, {0, 100}, {-12, 12});
   if (object.contains("tremolo"))
-    std::tie(in.tremoloRate, in.tremoloDepth) = Pair(object, "tremolo", where);
-  in.detuneCents = Number(object, "detune", 0, where);
-  in.attack = std::max(0.0f, Number(object, "attack", in.attack, where));
-  in.decay = std::max(0.001f, Number(object, "decay", in.decay, where));
+    std::tie(in.tremoloRate, in.tremoloDepth) = Pair(object, "tremolo", where, {0, 100}, {0, 1});
+  in.detuneCents = Number(object, "detune", 0, where, {-1200, 1200});
+  in.attack = Number(object, "attack", in.attack, where, kSeconds);
+  in.decay = std::max(0.001f, Number(object, "decay", in.decay, where, kSeconds));
   in.sustain = std::clamp(Number(object, "sustain", in.sustain, where), 0.0f, 1.0f);
-  in.release = std::max(0.0f, Number(object, "release", in.release, where));
-  in.bend = Number(object, "bend", 0, where);
-  in.bendTime = Number(object, "bendTime", in.decay, where);
+  in.release = Number(object, "release", in.release, where, kSeconds);
+  in.bend = Number(object, "bend", 0, where, {-48, 48});
+  in.bendTime = Number(object, "bendTime", in.decay, where, kSeconds);
   in.lowpass = ReadSweep(object, "lowpass", where);
   in.highpass = ReadSweep(object, "highpass", where);
   if (object.contains("pitch")) {
@@ -167,13 +202,13 @@ Instrument ReadInstrument(const json& object, const std::string& where) {
     if (midi)
       in.pitch = Frequency(*midi);
     else if (pitch.is_number())
-      in.pitch = pitch.get<float>();
+      in.pitch = Checked(pitch, {1, 20000}, where + "/pitch");
     else
       Fail(where + "/pitch", "expected a note name or a frequency");
   }
-  in.gain = Number(object, "gain", 1, where);
+  in.gain = Number(object, "gain", 1, where, kGain);
   in.pan = std::clamp(Number(object, "pan", 0, where), -1.0f, 1.0f);
-  in.echo = std::max(0.0f, Number(object, "echo", 0, where));
+  in.echo = Number(object, "echo", 0, where, kGain);
   return in;
 }
 
@@ -205,22 +240,25 @@ std::vector<Step> SplitSteps(const std::string& text) {
 Score ParseScore(const json& d) {
   CheckKeys(d, "sound", {"bpm", "bars", "length", "loop", "gain", "echo", "instruments", "tracks"});
   Score score;
-  float bpm = Number(d, "bpm", 120, "bpm");
+  float bpm = Number(d, "bpm", 120, "", {0, 1000});
   if (bpm <= 0) Fail("bpm", "must be above 0");
   double beat = 60.0 / bpm;
-  score.gain = Number(d, "gain", score.gain, "gain");
+  score.gain = Number(d, "gain", score.gain, "", kGain);
   if (d.contains("echo")) {
     CheckKeys(d["echo"], "echo", {"time", "feedback"});
-    score.echo = {Number(d["echo"], "time", 0.25f, "echo"),
+    score.echo = {Number(d["echo"], "time", 0.25f, "echo", kSeconds),
                   std::clamp(Number(d["echo"], "feedback", 0.3f, "echo"), 0.0f, 0.95f)};
   }
   double fixedLength = 0;
   if (d.contains("bars"))
-    fixedLength = Number(d, "bars", 0, "bars") * 4 * beat;
+    fixedLength = Number(d, "bars", 0, "", {0, 1000}) * 4 * beat;
   else if (d.contains("length"))
-    fixedLength = Number(d, "length", 0, "length");
-  if (d.contains("bars") || d.contains("length"))
-    if (fixedLength <= 0) Fail(d.contains("bars") ? "bars" : "length", "must be above 0");
+    fixedLength = Number(d, "length", 0, "", {0, kLongestSound});
+  if (d.contains("bars") || d.contains("length")) {
+    const char* key = d.contains("bars") ? "bars" : "length";
+    if (fixedLength <= 0) Fail(key, "must be above 0");
+    if (fixedLength > kLongestSound) Fail(key, kTooLong);
+  }
   score.loop = d.contains("bars");
   if (d.contains("loop")) {
     if (!d["loop"].is_boolean()) Fail("loop", "expected true or false");
@@ -248,20 +286,23 @@ Score ParseScore(const json& d) {
                           : names.end();
     if (instrument == names.end()) Fail(where + "/instrument", "no such instrument");
     const Instrument& in = score.instruments[instrument->second];
-    double step = Number(track, "step", 1, where) * beat;
-    double start = Number(track, "start", 0, where) * beat;
+    double step = Number(track, "step", 1, where, {0, 1000}) * beat;
+    double start = Number(track, "start", 0, where, {0, 100000}) * beat;
     if (step <= 0) Fail(where + "/step", "must be above 0");
-    int transpose = static_cast<int>(Number(track, "transpose", 0, where));
-    float gain = Number(track, "gain", 1, where);
+    int transpose = static_cast<int>(Number(track, "transpose", 0, where, {-48, 48}));
+    float gain = Number(track, "gain", 1, where, kGain);
     std::vector<Step> steps = SplitSteps(PatternText(track, where));
     if (steps.empty()) Fail(where + "/pattern", "is empty");
     double patternLength = steps.size() * step;
-    int repeat = 1;
+    // Counted as a double: a tiny step asks for more repeats than an int holds.
+    double repeats = 1;
     if (track.contains("repeat"))
-      repeat = static_cast<int>(Number(track, "repeat", 1, where));
+      repeats = std::floor(Number(track, "repeat", 1, where, {0, kMostNotes}));
     else if (fixedLength > 0)
-      repeat =
-          std::max(1, static_cast<int>(std::ceil((fixedLength - start) / patternLength - 1e-9)));
+      repeats = std::max(1.0, std::ceil((fixedLength - start) / patternLength - 1e-9));
+    if (repeats * static_cast<double>(steps.size()) > kMostNotes)
+      Fail(where, "more than " + std::to_string(static_cast<int>(kMostNotes)) + " steps");
+    int repeat = static_cast<int>(repeats);
 
     for (int r = 0; r < repeat; ++r) {
       for (size_t s = 0; s < steps.size(); ++s) {
@@ -277,8 +318,10 @@ Score ParseScore(const json& d) {
           try {
             note.velocity = std::stof(std::string(token.substr(at + 1)));
           } catch (const std::exception&) {
-            Fail(where + "/pattern", "bad velocity in \"" + st.token + "\"");
+            note.velocity = -1;
           }
+          if (!(note.velocity >= 0 && note.velocity <= 10))
+            Fail(where + "/pattern", "bad velocity in \"" + st.token + "\"");
           token = token.substr(0, at);
         }
         note.velocity *= gain;
@@ -288,7 +331,12 @@ Score ParseScore(const json& d) {
                      where + "/pattern");
           from = plus + 1;
         }
+        if (note.frequencies.size() > kMostPitches)
+          Fail(where + "/pattern",
+               "more than " + std::to_string(kMostPitches) + " pitches in \"" + st.token + "\"");
         if (fixedLength > 0 && note.start >= fixedLength - 1e-9) continue;
+        if (static_cast<double>(score.notes.size()) >= kMostNotes)
+          Fail("tracks", "more than " + std::to_string(static_cast<int>(kMostNotes)) + " notes");
         score.notes.push_back(std::move(note));
       }
     }
@@ -301,6 +349,7 @@ Score ParseScore(const json& d) {
           std::max(score.length,
                    note.start + SoundingTime(score.instruments[note.instrument], note.duration));
   if (score.length <= 0) Fail("tracks", "no note sounds");
+  if (score.length > kLongestSound) Fail("tracks", kTooLong);
   // A clip that ends lets its echo ring out.
   bool echoes = std::any_of(score.instruments.begin(), score.instruments.end(),
                             [](const Instrument& in) { return in.echo > 0; });
@@ -308,6 +357,15 @@ Score ParseScore(const json& d) {
     double repeats = std::ceil(std::log(0.01) / std::log(std::max(score.echo.feedback, 0.01f)));
     score.length += score.echo.time * std::min(repeats, 8.0);
   }
+  // What rendering costs: every oscillator of every note for as long as it sounds.
+  double work = 0;
+  for (const Note& note : score.notes) {
+    const Instrument& in = score.instruments[note.instrument];
+    double oscillators = static_cast<double>(note.frequencies.size() * in.harmonics.size()) *
+                         (in.detuneCents != 0 ? 2 : 1);
+    work += std::min(SoundingTime(in, note.duration), score.length) * oscillators;
+  }
+  if (work > kMostWork) Fail("tracks", "too many notes sounding at once to render");
   return score;
 }
 

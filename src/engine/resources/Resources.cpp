@@ -1,0 +1,34 @@
+#include "engine/resources/Resources.h"
+
+namespace engine {
+
+namespace {
+constexpr size_t kLongestPart = 255;  // bytes of one file name on common file systems
+constexpr size_t kShownBytes = 60;
+}  // namespace
+
+std::string Resources::NameProblem(std::string_view name) {
+  if (name.empty()) return "is empty";
+  if (name.find('\0') != std::string_view::npos) return "holds a NUL byte";
+  if (name.front() == '/') return "is not relative to the assets folder";
+  int depth = 0;
+  for (size_t start = 0; start <= name.size();) {
+    size_t end = std::min(name.find('/', start), name.size());
+    std::string_view part = name.substr(start, end - start);
+    if (part == ".." && --depth < 0) return "leaves the assets folder";
+    if (part != ".." && part != "." && !part.empty()) ++depth;
+    // Room for the longest file ending an asset type adds.
+    if (part.size() > kLongestPart - 8)
+      return "has a part longer than " + std::to_string(kLongestPart - 8) + " bytes";
+    start = end + 1;
+  }
+  return {};
+}
+
+std::string Resources::Shortened(std::string_view name) {
+  if (name.size() <= kShownBytes) return std::string(name);
+  return std::string(name.substr(0, kShownBytes)) + "... (" + std::to_string(name.size()) +
+         " bytes)";
+}
+
+}  // namespace engine
