@@ -105,6 +105,10 @@ std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args,
     } else if (arg == "--data-dir") {
       const std::string* dir = value("a folder");
       if (!dir) return std::nullopt;
+      if (dir->empty()) {
+        error = "--data-dir needs a folder, got an empty name";
+        return std::nullopt;
+      }
       options.dataDir = *dir;
     } else if (arg == "--screenshot") {
       const std::string* file = value("a file name");

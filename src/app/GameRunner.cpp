@@ -10,6 +10,8 @@
 #include "app/RunFiles.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
+#include "engine/prefs/FolderLock.h"
+#include "engine/prefs/Preferences.h"
 #include "engine/platform/WindowLoop.h"
 #include "engine/render/Renderer.h"
 #include "engine/resources/SceneLoader.h"
@@ -67,6 +69,16 @@ int RunGame(const AppOptions& options) {
   engine::EngineOptions engineOptions;
   engineOptions.headless = options.headless;
   engineOptions.settings = engine::AppSettings::ForDataDir(options.dataDir);
+  if (auto problem = engineOptions.settings.FolderProblem()) {
+    std::cerr << "ferrowick: " << *problem << "\n";
+    return 1;
+  }
+  std::string inUse;
+  auto folderLock = engine::FolderLock::Take(engineOptions.settings.dataDir, inUse);
+  if (!folderLock) {
+    std::cerr << "ferrowick: " << inUse << "\n";
+    return 1;
+  }
   engineOptions.screenWidth = options.width;
   engineOptions.screenHeight = options.height;
   engine::Engine engine(engineOptions);
@@ -86,6 +98,8 @@ int RunGame(const AppOptions& options) {
   if (status == 0 && !options.screenshot.empty() &&
       !engine.Service<engine::Renderer>().CaptureScreenToPng(options.screenshot))
     status = 1;
+  // Progress that could not be saved fails the run (the store has logged why).
+  if (!engine.Prefs().Flush() && status == 0) status = 1;
   return FinishAudio(engine, status);
 }
 

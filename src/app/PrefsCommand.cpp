@@ -1,6 +1,7 @@
 #include "app/PrefsCommand.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <iostream>
 #include <sstream>
@@ -13,6 +14,33 @@ namespace app {
 
 namespace {
 
+// One listing line per key, whatever the key or value hold: backslash, control
+// characters and (in keys) "=" are escaped, so no stored text can forge a line.
+std::string Escape(std::string_view text, bool isKey) {
+  std::string out;
+  for (char c : text) {
+    unsigned char byte = static_cast<unsigned char>(c);
+    if (c == '\\') {
+      out += "\\\\";
+    } else if (c == '\n') {
+      out += "\\n";
+    } else if (c == '\r') {
+      out += "\\r";
+    } else if (c == '\t') {
+      out += "\\t";
+    } else if (c == '=' && isKey) {
+      out += "\\=";
+    } else if (byte < 0x20 || byte == 0x7f) {
+      char hex[5];
+      std::snprintf(hex, sizeof hex, "\\x%02x", byte);
+      out += hex;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
 std::string Show(const engine::Preferences::Value& value) {
   if (const int* i = std::get_if<int>(&value)) return std::to_string(*i);
   if (const float* f = std::get_if<float>(&value)) {
@@ -20,7 +48,7 @@ std::string Show(const engine::Preferences::Value& value) {
     out << *f;
     return out.str();
   }
-  return std::get<std::string>(value);
+  return Escape(std::get<std::string>(value), false);
 }
 
 template <class T>
@@ -29,9 +57,10 @@ bool ParseNumber(const std::string& text, T& out) {
   return ec == std::errc() && end == text.data() + text.size();
 }
 
-int Fail(const std::string& message) {
+// Status 2 for a command that is wrong, 1 for a store that cannot do what it asks.
+int Fail(const std::string& message, int status = 2) {
   std::cerr << "ferrowick prefs: " << message << "\n";
-  return 2;
+  return status;
 }
 
 }  // namespace
@@ -48,45 +77,55 @@ int RunPrefsCommand(const std::vector<std::string>& args, const std::filesystem:
       words.push_back(arg);
     }
   }
+  bool list = words.empty();
+  bool get = !list && words[0] == "get" && words.size() == 2;
+  bool set = !list && words[0] == "set" && words.size() == 3;
+  if (!list && !get && !set)
+    return Fail(
+        "usage: ferrowick prefs [get KEY | set KEY VALUE [--float|--string]] [--data-dir DIR]");
 
   engine::AppSettings settings = engine::AppSettings::ForDataDir(dataDir);
+  if (auto problem = settings.FolderProblem()) return Fail(*problem, 1);
   engine::Log log;
   engine::Preferences prefs(settings.dataDir / "prefs.db", log);
+  if (!prefs.Readable())
+    return Fail("cannot use " + prefs.File().string() + ": " + prefs.Problem(), 1);
 
-  if (words.empty()) {
-    for (const auto& entry : prefs.All()) std::cout << entry.key << "=" << Show(entry.value) << "\n";
+  if (list) {
+    for (const auto& entry : prefs.All())
+      std::cout << Escape(entry.key, true) << "=" << Show(entry.value) << "\n";
     return 0;
   }
-  if (words[0] == "get" && words.size() == 2) {
+  if (get) {
     for (const auto& entry : prefs.All())
       if (entry.key == words[1]) {
         std::cout << Show(entry.value) << "\n";
         return 0;
       }
-    return Fail("no key \"" + words[1] + "\"");
+    return Fail("no key \"" + Escape(words[1], true) + "\"");
   }
-  if (words[0] == "set" && words.size() == 3) {
-    const std::string& key = words[1];
-    const std::string& text = words[2];
-    switch (type) {
-      case Type::Int: {
-        int value = 0;
-        if (!ParseNumber(text, value)) return Fail("\"" + text + "\" is not a whole number");
-        prefs.SetInt(key, value);
-        break;
-      }
-      case Type::Float: {
-        float value = 0;
-        if (!ParseNumber(text, value)) return Fail("\"" + text + "\" is not a number");
-        prefs.SetFloat(key, value);
-        break;
-      }
-      case Type::String: prefs.SetString(key, text); break;
+  const std::string& key = words[1];
+  const std::string& text = words[2];
+  switch (type) {
+    case Type::Int: {
+      int value = 0;
+      if (!ParseNumber(text, value))
+        return Fail("\"" + Escape(text, false) + "\" is not a whole number");
+      prefs.SetInt(key, value);
+      break;
     }
-    prefs.Save();
-    return prefs.PendingChanges() == 0 ? 0 : Fail("could not save " + prefs.File().string());
+    case Type::Float: {
+      float value = 0;
+      if (!ParseNumber(text, value) || std::isnan(value))
+        return Fail("\"" + Escape(text, false) + "\" is not a number");
+      prefs.SetFloat(key, value);
+      break;
+    }
+    case Type::String:
+      prefs.SetString(key, text);
+      break;
   }
-  return Fail("usage: ferrowick prefs [get KEY | set KEY VALUE [--float|--string]] [--data-dir DIR]");
+  return prefs.Flush() ? 0 : Fail("could not save " + prefs.File().string(), 1);
 }
 
 }  // namespace app

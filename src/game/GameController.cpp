@@ -64,8 +64,10 @@ void GameController::InitLevel() {
     levels.push_back(data);
   }
   if (unlockAllLevel || !SectionSettings::FirstOpen()) return;
-  for (LevelData& data : levels) data.SetState(LevelState::Lock);
-  levels[0].SetState(LevelState::Processing);
+  // The first-open key can be missing from a store that holds progress: keep every stored state.
+  for (size_t i = 0; i < levels.size(); ++i)
+    if (!levels[i].IsStored())
+      levels[i].SetState(i == 0 ? LevelState::Processing : LevelState::Lock);
 }
 
 void GameController::OnFirstFrame() {

@@ -21,3 +21,7 @@ void LevelData::SetState(LevelState value) {
   state = value;
   engine::Engine::Current()->Prefs().SetInt(KeyOf(id), static_cast<int>(value));
 }
+
+bool LevelData::IsStored() const {
+  return engine::Engine::Current()->Prefs().HasKey(KeyOf(id));
+}

@@ -10,6 +10,8 @@ class LevelData {
 
   LevelState State();
   void SetState(LevelState value);
+  // Whether the store holds a state for this level.
+  bool IsStored() const;
 
   int id;
   LevelState state = LevelState::Null;

@@ -4,10 +4,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <fstream>
 #include <iterator>
 
 #include "engine/prefs/Preferences.h"
+#include "support/FaultyFiles.h"
 #include "support/TestEngine.h"
 
 namespace {
@@ -52,6 +54,13 @@ TEST(Preferences, TypedValuesDefaultsAndImmediateReads) {
   EXPECT_EQ(prefs.GetInt("CurrentLevelKey"), 13);
   prefs.DeleteKey("volume");
   EXPECT_FALSE(prefs.HasKey("volume"));
+
+  // SQLite would keep NaN as NULL and give back 0.
+  prefs.SetFloat("speed", 1.5f);
+  prefs.SetFloat("speed", std::nanf(""));
+  EXPECT_EQ(prefs.GetFloat("speed"), 1.5f);
+  EXPECT_TRUE(engine.Logged(LogLevel::Error,
+                            "Preference \"speed\": NaN cannot be stored; kept the old value"));
 }
 
 TEST(Preferences, CommittedWritesAndDeletesSurviveARestart) {
@@ -106,7 +115,77 @@ TEST(Preferences, CrashKeepsWhatWasCommitted) {
   EXPECT_TRUE(MovedAside(dir.Path()).empty());
 }
 
-TEST(Preferences, UnusableFileIsMovedAsideAndTheStoreStartsEmpty) {
+// The store itself, since an engine logs its start-up before anyone listens.
+struct LoggedStore {
+  engine::Log log;
+  std::vector<engine::LogLine> lines;
+  LoggedStore() {
+    log.SetEcho(false);
+    log.AddListener([this](const engine::LogLine& line) { lines.push_back(line); });
+  }
+  bool Logged(const std::string& text) const {
+    for (const auto& line : lines)
+      if (line.level == LogLevel::Error && line.message.find(text) != std::string::npos)
+        return true;
+    return false;
+  }
+};
+
+engine::Preferences::Options Faulty() {
+  return {test::FaultyVfs(), 50};
+}
+
+// Clears the injected faults however a test ends.
+struct FaultScope {
+  explicit FaultScope(test::FileFaults faults) { test::Faults() = faults; }
+  ~FaultScope() { test::Faults() = {}; }
+};
+
+void MakeStore(const std::filesystem::path& file, std::initializer_list<const char*> keys) {
+  engine::Log log;
+  log.SetEcho(false);
+  engine::Preferences prefs(file, log);
+  int n = 0;
+  for (const char* key : keys) prefs.SetInt(key, ++n);
+}
+
+void Sql(const std::filesystem::path& file, const std::string& sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  char* error = nullptr;
+  EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK)
+      << (error ? error : "");
+  sqlite3_free(error);
+  sqlite3_close(db);
+}
+
+// Every schema entry and every row, as text.
+std::string Dump(const std::filesystem::path& file) {
+  sqlite3* db = nullptr;
+  std::string out;
+  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) return "";
+  auto collect = +[](void* into, int n, char** values, char**) {
+    auto& text = *static_cast<std::string*>(into);
+    for (int i = 0; i < n; ++i) text += std::string(values[i] ? values[i] : "NULL") + "|";
+    text += "\n";
+    return 0;
+  };
+  std::string tables;
+  sqlite3_exec(db, "SELECT type, name, sql FROM sqlite_master ORDER BY name", collect, &out,
+               nullptr);
+  sqlite3_exec(db, "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name", collect,
+               &tables, nullptr);
+  for (size_t at = 0; at < tables.size();) {
+    size_t end = tables.find("|\n", at);
+    std::string select = "SELECT * FROM \"" + tables.substr(at, end - at) + "\"";
+    sqlite3_exec(db, select.c_str(), collect, &out, nullptr);
+    at = end + 2;
+  }
+  sqlite3_close(db);
+  return out;
+}
+
+TEST(Preferences, OnlyACorruptFileIsMovedAsideForAFreshStore) {
   struct Case {
     const char* what;
     void (*make)(const std::filesystem::path& file);
@@ -116,52 +195,201 @@ TEST(Preferences, UnusableFileIsMovedAsideAndTheStoreStartsEmpty) {
        [](const std::filesystem::path& file) {
          std::ofstream(file, std::ios::binary) << std::string(4096, '\x5a') << "not a database";
        }},
-      {"a folder in its place",
+      {"a database cut short",
        [](const std::filesystem::path& file) {
-         std::filesystem::create_directories(file / "inside");
-       }},
-      {"a file without read permission",
-       [](const std::filesystem::path& file) {
-         std::ofstream(file) << "x";
-         std::filesystem::permissions(file, std::filesystem::perms::none);
+         {
+           engine::Log log;
+           log.SetEcho(false);
+           engine::Preferences prefs(file, log);
+           for (int i = 0; i < 2000; ++i) prefs.SetString("key" + std::to_string(i), "value");
+         }
+         std::filesystem::resize_file(file, std::filesystem::file_size(file) / 2);
        }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    if (std::string(c.what) == "a file without read permission" && geteuid() == 0)
-      continue;  // permissions do not stop root
     test::TempDir dir;
     std::filesystem::path file = dir.Path() / "prefs.db";
     c.make(file);
-    std::string before = std::filesystem::is_regular_file(file) ? Contents(file) : "";
+    std::string before = Contents(file);
 
-    // The store itself, since an engine logs its start-up before anyone listens.
-    engine::Log log;
-    log.SetEcho(false);
-    std::vector<engine::LogLine> logged;
-    log.AddListener([&](const engine::LogLine& line) { logged.push_back(line); });
+    LoggedStore store;
     {
-      engine::Preferences prefs(file, log);
+      engine::Preferences prefs(file, store.log);
+      EXPECT_TRUE(prefs.Readable());
       EXPECT_TRUE(prefs.All().empty());
       prefs.SetInt("after", 1);
-      prefs.Commit();
+      EXPECT_TRUE(prefs.Flush());
     }
     auto aside = MovedAside(dir.Path());
     ASSERT_THAT(aside, SizeIs(1));
-    if (!before.empty()) {
-      std::filesystem::permissions(aside[0], std::filesystem::perms::owner_read);
-      EXPECT_EQ(Contents(aside[0]), before);
-    }
-    ASSERT_THAT(logged, SizeIs(1));
-    EXPECT_EQ(logged[0].level, LogLevel::Error);
-    EXPECT_THAT(logged[0].message,
+    EXPECT_EQ(Contents(aside[0]), before);
+    ASSERT_THAT(store.lines, SizeIs(1));
+    EXPECT_THAT(store.lines[0].message,
                 HasSubstr("Preference store " + file.string() + " could not be read"));
-    EXPECT_THAT(logged[0].message, HasSubstr("moved it to " + aside[0].string()));
+    EXPECT_THAT(store.lines[0].message, HasSubstr("moved it to " + aside[0].string()));
 
-    // The fresh store works.
-    engine::Preferences reopened(file, log);
+    engine::Preferences reopened(file, store.log);
     EXPECT_EQ(reopened.GetInt("after"), 1);
-    EXPECT_THAT(logged, SizeIs(1));
+    EXPECT_THAT(store.lines, SizeIs(1));
+  }
+}
+
+// A healthy store that cannot be reached now is never moved, replaced or written over.
+TEST(Preferences, AStoreThatCannotBeOpenedIsLeftAsItIsAndNothingIsSaved) {
+  struct Case {
+    const char* what;
+    bool healthyStore;  // a store with progress is there beforehand
+    test::FileFaults faults;
+    bool folderInPlace = false;
+  };
+  const Case cases[] = {
+      {"a read error", true, {.read = SQLITE_IOERR_READ}},
+      {"a full disk at the first start", false, {.write = SQLITE_FULL}},
+      {"a read-only folder", true, {.readOnly = true}},
+      {"a read-only folder at the first start", false, {.readOnly = true}},
+      {"a folder in its place", false, {}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::TempDir dir;
+    std::filesystem::path file = dir.Path() / "prefs.db";
+    if (c.healthyStore) MakeStore(file, {"LastLevelKey", "LevelStatusKey0"});
+    if (c.folderInPlace) std::filesystem::create_directories(file / "inside");
+    std::string before = c.healthyStore ? Contents(file) : "";
+
+    LoggedStore store;
+    {
+      FaultScope faults(c.faults);
+      engine::Preferences prefs(file, store.log, Faulty());
+      EXPECT_FALSE(prefs.Readable());
+      EXPECT_FALSE(prefs.Problem().empty());
+      EXPECT_TRUE(prefs.All().empty());
+      prefs.SetInt("LastLevelKey", 1);
+      prefs.Commit();
+      EXPECT_EQ(prefs.PendingChanges(), 1u);
+      EXPECT_FALSE(prefs.Flush());
+    }
+    EXPECT_TRUE(store.Logged("Preference store " + file.string() + " could not be opened"));
+    EXPECT_TRUE(store.Logged("1 changed keys could not be saved and are lost"));
+    EXPECT_TRUE(MovedAside(dir.Path()).empty());
+    if (c.healthyStore) {
+      EXPECT_EQ(Contents(file), before);
+      engine::Preferences reopened(file, store.log);
+      EXPECT_EQ(reopened.GetInt("LastLevelKey"), 1);
+      EXPECT_EQ(reopened.GetInt("LevelStatusKey0"), 2);
+    }
+  }
+}
+
+TEST(Preferences, FailedWritesStayPendingAndAreSavedAtALaterCommit) {
+  struct Case {
+    const char* what;
+    test::FileFaults faults;
+  };
+  const Case cases[] = {
+      {"a full disk", {.write = SQLITE_FULL}},
+      {"a write error", {.write = SQLITE_IOERR_WRITE}},
+      {"a failing fsync", {.sync = SQLITE_IOERR_FSYNC}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::TempDir dir;
+    std::filesystem::path file = dir.Path() / "prefs.db";
+    MakeStore(file, {"kept"});
+    LoggedStore store;
+    {
+      FaultScope faults(c.faults);
+      engine::Preferences prefs(file, store.log, Faulty());
+      EXPECT_TRUE(prefs.Readable()) << prefs.Problem();
+      EXPECT_EQ(prefs.GetInt("kept"), 1);
+      prefs.SetInt("CurrentLevelKey", 5);
+      for (int i = 0; i < 3; ++i) prefs.Commit();
+      EXPECT_EQ(prefs.PendingChanges(), 1u);
+      EXPECT_EQ(store.lines.size(), 1u) << "a lasting failure is reported once";
+      EXPECT_TRUE(store.Logged("Could not save preferences to " + file.string()));
+      test::Faults() = {};
+      prefs.SetInt("CurrentLevelKey", 6);
+      EXPECT_TRUE(prefs.Flush());
+    }
+    EXPECT_TRUE(MovedAside(dir.Path()).empty());
+    engine::Preferences reopened(file, store.log);
+    EXPECT_EQ(reopened.GetInt("kept"), 1);
+    EXPECT_EQ(reopened.GetInt("CurrentLevelKey"), 6);
+  }
+}
+
+TEST(Preferences, ACommitWaitsForAnotherWriterAndRetriesLater) {
+  test::TempDir dir;
+  std::filesystem::path file = dir.Path() / "prefs.db";
+  MakeStore(file, {"kept"});
+  LoggedStore store;
+  engine::Preferences prefs(file, store.log, {"", 50});
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  prefs.SetInt("CurrentLevelKey", 3);
+  prefs.Commit();
+  EXPECT_EQ(prefs.PendingChanges(), 1u);
+  EXPECT_TRUE(store.Logged("database is locked"));
+  sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  EXPECT_TRUE(prefs.Flush());
+  EXPECT_TRUE(MovedAside(dir.Path()).empty());
+  engine::Preferences reopened(file, store.log);
+  EXPECT_EQ(reopened.GetInt("CurrentLevelKey"), 3);
+}
+
+// Layouts this code did not write: what can be read is read, and the file is never replaced.
+TEST(Preferences, AnUnknownLayoutIsReadIfPossibleAndNeverReplaced) {
+  struct Case {
+    const char* what;
+    const char* sql;
+    bool readable;
+  };
+  const Case cases[] = {
+      {"renamed columns",
+       "CREATE TABLE prefs (name TEXT PRIMARY KEY, type INTEGER, data);"
+       "INSERT INTO prefs VALUES ('LastLevelKey', 0, 12);",
+       false},
+      {"no kind column",
+       "CREATE TABLE prefs (key TEXT PRIMARY KEY, value);"
+       "INSERT INTO prefs VALUES ('LastLevelKey', 12), ('volume', 0.5), ('name', 'x');",
+       true},
+      {"a later NOT NULL column",
+       "CREATE TABLE prefs (key TEXT PRIMARY KEY, kind INTEGER NOT NULL, value, "
+       "changed INTEGER NOT NULL); INSERT INTO prefs VALUES ('LastLevelKey', 0, 12, 1);",
+       true},
+      {"a view",
+       "CREATE TABLE store (key TEXT, kind INTEGER, value);"
+       "INSERT INTO store VALUES ('LastLevelKey', 0, 12);"
+       "CREATE VIEW prefs AS SELECT key, kind, value FROM store;",
+       true},
+      {"a trigger that refuses writes",
+       "CREATE TABLE prefs (key TEXT PRIMARY KEY, kind INTEGER NOT NULL, value);"
+       "INSERT INTO prefs VALUES ('LastLevelKey', 0, 12);"
+       "CREATE TRIGGER frozen BEFORE INSERT ON prefs BEGIN SELECT RAISE(ABORT, 'frozen'); END;",
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::TempDir dir;
+    std::filesystem::path file = dir.Path() / "prefs.db";
+    Sql(file, c.sql);
+    std::string dump = Dump(file);
+    ASSERT_THAT(dump, HasSubstr("LastLevelKey"));
+    LoggedStore store;
+    {
+      engine::Preferences prefs(file, store.log, {"", 50});
+      EXPECT_EQ(prefs.Readable(), c.readable);
+      EXPECT_EQ(prefs.GetInt("LastLevelKey", -1), c.readable ? 12 : -1);
+      prefs.SetInt("LastLevelKey", 1);
+      prefs.SetInt("LevelStatusKey0", 2);
+      EXPECT_FALSE(prefs.Flush());
+    }
+    EXPECT_TRUE(store.Logged("2 changed keys could not be saved and are lost"));
+    EXPECT_TRUE(MovedAside(dir.Path()).empty());
+    EXPECT_EQ(Dump(file), dump);
   }
 }
 

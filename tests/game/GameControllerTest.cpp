@@ -39,6 +39,20 @@ struct GameControllerTest : ::testing::Test {
   }
 };
 
+// A store that holds progress but lost its first-open key (an older version, a hand edit).
+TEST_F(GameControllerTest, FirstOpenSetUpNeverOverwritesAStoredLevelState) {
+  for (int id = 0; id < 11; ++id) LevelData(id).SetState(LevelState::Pass);
+  LevelData(11).SetState(LevelState::Processing);
+  LevelData(40).SetState(LevelState::UnlockByAds);
+  SectionSettings::SetLastLevel(12);
+  StartGame();
+  for (int level = 1; level <= 11; ++level) EXPECT_EQ(StoredState(level), 3) << level;
+  EXPECT_EQ(StoredState(12), 2);
+  EXPECT_EQ(StoredState(41), 4);
+  EXPECT_EQ(StoredState(13), 1);
+  EXPECT_EQ(StoredState(200), 1);
+}
+
 TEST_F(GameControllerTest, FirstRunLocksEveryLevelButTheFirstAndPlaysIt) {
   engine->Service<engine::Input>().SetMultiTouchEnabled(true);
   StartGame();

@@ -1,6 +1,7 @@
 #include "engine/core/AppSettings.h"
 
 #include <cstdlib>
+#include <system_error>
 
 namespace engine {
 
@@ -21,6 +22,41 @@ AppSettings AppSettings::ForDataDir(const std::filesystem::path& dataDirOverride
   }
   settings.assetsDir = FERROWICK_ASSETS_DIR;
   return settings;
+}
+
+namespace {
+
+// Longest file name most file systems take, in bytes.
+constexpr size_t kNameMax = 255;
+
+std::optional<std::string> ProblemOf(const std::filesystem::path& dir) {
+  for (const auto& part : dir)
+    if (part.native().size() > kNameMax)
+      return "the folder name \"" + part.native().substr(0, 40) + "...\" in " + dir.string() +
+             " is longer than " + std::to_string(kNameMax) + " bytes";
+  // The folder may be made later; whatever part of it exists must be a folder we can look into.
+  for (std::filesystem::path at = dir; !at.empty(); at = at.parent_path()) {
+    std::error_code ec;
+    std::filesystem::file_status status = std::filesystem::status(at, ec);
+    if (ec && ec != std::errc::no_such_file_or_directory)
+      return "the folder " + dir.string() + " cannot be inspected (" + at.string() + ": " +
+             ec.message() + ")";
+    if (std::filesystem::exists(status)) {
+      if (!std::filesystem::is_directory(status))
+        return "the folder " + dir.string() + " cannot be used: " + at.string() +
+               " is not a folder";
+      return std::nullopt;
+    }
+    if (at == at.parent_path()) break;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> AppSettings::FolderProblem() const {
+  if (auto problem = ProblemOf(dataDir)) return problem;
+  return ProblemOf(cacheDir);
 }
 
 }  // namespace engine

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
+#include <string>
 
 namespace engine {
 
@@ -13,6 +15,11 @@ struct AppSettings {
 
   // XDG locations, or DIR and DIR/cache when a data folder is given.
   static AppSettings ForDataDir(const std::filesystem::path& dataDirOverride);
+
+  // Why the data or cache folder cannot be used (a name the system refuses, a
+  // path that cannot be looked into, a file in the way); nothing when both can,
+  // even if they do not exist yet.
+  std::optional<std::string> FolderProblem() const;
 };
 
 }  // namespace engine
