@@ -105,6 +105,34 @@ static int ButtonIndex(Uint8 sdlButton) {
   }
 }
 
+// The releases of what is held when the window loses focus go to another
+// window: let go of everything here, or a stroke would never end.
+void Input::ReleaseEverything() {
+  using Kind = InputEvent::Kind;
+  // What will be held once the queue is applied, and where the pointer will be.
+  std::array<bool, kButtons> pressed = held_;
+  std::unordered_set<KeyCode> keys = keysHeld_;
+  Vector2 at = pointer_;
+  bool worldSpace = false;
+  for (const InputEvent& event : queue_) {
+    if (event.kind == Kind::KeyDown) keys.insert(event.key);
+    if (event.kind == Kind::KeyUp) keys.erase(event.key);
+    if (event.kind == Kind::KeyDown || event.kind == Kind::KeyUp) continue;
+    at = event.position;
+    worldSpace = event.worldSpace;
+    if (event.kind != Kind::PointerMove && Valid(event.button))
+      pressed[event.button] = event.kind == Kind::PointerDown;
+  }
+  for (int button = 0; button < kButtons; ++button) {
+    if (!pressed[button]) continue;
+    InputEvent up{Kind::PointerUp, at, button, 0, worldSpace};
+    Inject(up);
+  }
+  for (KeyCode key : keys) InjectKey(key, false);
+  fingers_.clear();
+  fingerTracked_ = false;
+}
+
 bool Input::HandleSdlEvent(const SDL_Event& event) {
   using Kind = InputEvent::Kind;
   int screenW = engine_.ScreenWidth(), screenH = engine_.ScreenHeight();
@@ -162,6 +190,10 @@ bool Input::HandleSdlEvent(const SDL_Event& event) {
       return true;
     case SDL_KEYUP:
       InjectKey(event.key.keysym.sym, false);
+      return true;
+    case SDL_WINDOWEVENT:
+      if (event.window.event != SDL_WINDOWEVENT_FOCUS_LOST) return false;
+      ReleaseEverything();
       return true;
     default:
       return false;

@@ -66,6 +66,7 @@ class Input : public FrameSystem {
   static bool Valid(int button) { return button >= 0 && button < kButtons; }
   void Apply(const InputEvent& event);
   bool ChangesButtonTwice(const InputEvent& event) const;
+  void ReleaseEverything();
 
   Engine& engine_;
   std::deque<InputEvent> queue_;
