@@ -1,6 +1,7 @@
 #include "engine/platform/GraphicsDevice.h"
 
 #include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
 
 #include "engine/core/Log.h"
 #include "engine/render/Texture.h"
@@ -84,6 +85,14 @@ std::unique_ptr<GraphicsDevice> GraphicsDevice::Open(const Options& options, Log
     log.Warning("Renderer: software fallback, GPU renderer unavailable (" + problem + ")");
   }
   device->onScreen_ = options.window;
+  if (device->onScreen_ && device->window_ && !options.icon.empty()) {
+    if (SDL_Surface* icon = IMG_Load(options.icon.c_str())) {
+      SDL_SetWindowIcon(device->window_, icon);
+      SDL_FreeSurface(icon);
+    } else {
+      log.Warning("Window icon " + options.icon + " unreadable: " + IMG_GetError());
+    }
+  }
   if (device->onScreen_) {
     SDL_GetRendererOutputSize(device->renderer_, &device->screenWidth_, &device->screenHeight_);
   } else {

@@ -26,6 +26,7 @@ class GraphicsDevice {
   struct Options {
     bool window = false;
     std::string title = "Ferrowick";
+    std::string icon;  // image file for the window's icon; none: the system's
     int width = 540, height = 960;  // window size in points, or offscreen pixels
     bool vsync = true;
   };

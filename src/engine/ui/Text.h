@@ -7,7 +7,7 @@
 namespace engine {
 
 // A UI text: lines split at '\n', placed in the rectangle by alignment, in a
-// font from assets/Fonts or the system's DejaVu fonts.
+// font from assets/Fonts.
 class Text : public Graphic {
  public:
   enum class Anchor {
