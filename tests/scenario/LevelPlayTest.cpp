@@ -9,6 +9,7 @@
 #include "character/Charactor.h"
 #include "hints/Hint.h"
 #include "engine/render/Camera.h"
+#include "game/SectionSettings.h"
 #include "lines/Line.h"
 #include "lines/LineNode.h"
 #include "scenario/PlayFixture.h"
@@ -151,6 +152,56 @@ TEST_F(LevelPlay, EachReleasePlaysTheSoundOfItsOutcome) {
         EXPECT_EQ(Level()->Owner().GetTransform().Find("Line"), nullptr);  // nothing left over
       }
     }
+  }
+}
+
+// The HUD's button row sits over the level: a press there is the button's.
+TEST_F(LevelPlay, APressOverTheHudStartsNoStroke) {
+  StartFrozen(1);
+  using Kind = engine::InputEvent::Kind;
+  // The level-select button, top left, in screen pixels (y up).
+  Vector2 button{65.0f / 540 * engine->ScreenWidth(), (1 - 70.0f / 960) * engine->ScreenHeight()};
+  Input().InjectPointer(Kind::PointerDown, button);
+  engine->Frame();
+  EXPECT_FALSE(Level()->isTouchPressed);
+  Input().InjectPointer(Kind::PointerMove, button - Vector2{0, 600});
+  engine->Frame();
+  Input().InjectPointer(Kind::PointerUp, button - Vector2{0, 600});
+  engine->Frame();
+  EXPECT_TRUE(events.Named("stroke").empty());
+  EXPECT_TRUE(Level()->lines.empty());
+}
+
+TEST_F(LevelPlay, WinHidesAtOnceLoseHidesASecondLaterAndTheLossCounterFollows) {
+  for (bool win : {true, false}) {
+    engine.Restart();
+    SetUp();
+    SectionSettings::SetLoseAtLvX(3);  // another level's losses
+    SectionSettings::SetCountLoseAtLvX(2);
+    StartFrozen(1);
+    EXPECT_EQ(SectionSettings::CountLoseAtLvX(), 0) << "counted afresh on another level";
+    engine::GameObject* onWin = engine->CreateGameObject("OnWin", &Level()->Owner());
+    engine::GameObject* onLose = engine->CreateGameObject("OnLose", &Level()->Owner());
+    Level()->winHides = {onWin};
+    Level()->loseHides = {onLose};
+    if (win) {
+      SectionSettings::SetLoseAtLvX(1);
+      SectionSettings::SetCountLoseAtLvX(3);
+      GameController::instance->DoWin();
+      EXPECT_FALSE(onWin->ActiveSelf());
+      EXPECT_EQ(SectionSettings::CountLoseAtLvX(), 0) << "a win ends the run of losses";
+    } else {
+      GameController::instance->DoLose(false);
+      EXPECT_EQ(SectionSettings::LoseAtLvX(), 1);
+      EXPECT_EQ(SectionSettings::CountLoseAtLvX(), 1);
+      engine->RunSeconds(0.9);
+      EXPECT_TRUE(onLose->ActiveSelf());
+      engine->RunSeconds(0.2);
+      EXPECT_FALSE(onLose->ActiveSelf());
+    }
+    EXPECT_EQ(onWin->ActiveSelf(), !win);
+    engine->RunSeconds(1.2);
+    EXPECT_EQ(onLose->ActiveSelf(), win);
   }
 }
 
