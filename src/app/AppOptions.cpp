@@ -33,6 +33,9 @@ const char* const kUsage =
     "                    line: <t> <down|move|up> <x> <y> (real seconds since the level's\n"
     "                    first frame, at most 3600, world units; # starts a comment)\n"
     "  --autoplay        with --headless and --level: draw the level's own hint strokes\n"
+    "  --autoplay-nudge SX,SY,EX,EY\n"
+    "                    autoplay with every hint stroke's start moved by SX,SY and its\n"
+    "                    end by EX,EY (world units)\n"
     "  --events FILE     with --headless: write what happened as JSON lines\n"
     "                    (a played level ends at its first win or lose)\n"
     "  --help            show this help\n"
@@ -76,6 +79,19 @@ static bool ParseClick(const std::string& text, Click& click) {
   if (x > kMaxSide || y > kMaxSide || frame > kMaxClickFrame) return false;
   click = {static_cast<int>(x), static_cast<int>(y), frame};
   return true;
+}
+
+static bool ParseOffsets(const std::string& text, std::array<float, 4>& out) {
+  const char* at = text.data();
+  const char* end = at + text.size();
+  for (size_t i = 0; i < out.size(); ++i) {
+    if (i > 0 && (at == end || *at++ != ',')) return false;
+    auto [next, ec] = std::from_chars(at, end, out[i]);
+    constexpr float kMaxOffset = 100;
+    if (ec != std::errc() || !(out[i] >= -kMaxOffset && out[i] <= kMaxOffset)) return false;
+    at = next;
+  }
+  return at == end;
 }
 
 std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args,
@@ -160,6 +176,15 @@ std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args,
       if (!file) return std::nullopt;
       options.replay = *file;
     } else if (arg == "--autoplay") {
+      options.autoplay = true;
+    } else if (arg == "--autoplay-nudge") {
+      const std::string* offsets = value("offsets SX,SY,EX,EY");
+      if (!offsets) return std::nullopt;
+      if (!ParseOffsets(*offsets, options.autoplayNudge)) {
+        error = "--autoplay-nudge needs four numbers SX,SY,EX,EY from -100 to 100, got \"" +
+                *offsets + "\"";
+        return std::nullopt;
+      }
       options.autoplay = true;
     } else if (arg == "--events") {
       const std::string* file = value("a file name");

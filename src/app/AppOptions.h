@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -26,7 +27,9 @@ struct AppOptions {
   std::optional<int> level;          // start play on this level directly
   std::filesystem::path replay;      // headless: pointer events to feed, one a line
   bool autoplay = false;             // headless: draw the level's hint strokes
-  std::filesystem::path events;      // headless: what happened, as JSON lines
+  // Autoplay: every hint stroke's start and end moved by these world offsets.
+  std::array<float, 4> autoplayNudge{};
+  std::filesystem::path events;  // headless: what happened, as JSON lines
   bool help = false;
   bool version = false;
   // Support command ("prefs ...") and its words, when one was given.

@@ -1,6 +1,8 @@
 #include "app/EventLog.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <nlohmann/json.hpp>
 
 namespace app {
@@ -42,9 +44,13 @@ void EventLog::Record(const std::string& event, const PlayEvents::Fields& fields
   line["t"] = Tidy(started_ ? Elapsed() : 0.0);
   line["event"] = event;
   for (const auto& [name, value] : fields) line[name] = ToJson(value);
+  errno = 0;
   *out_ << line.dump() << '\n';
   out_->flush();
-  if (!*out_) writeFailed_ = true;
+  if (!*out_) {
+    writeFailed_ = true;
+    if (errno != 0) writeError_ = std::strerror(errno);
+  }
 }
 
 }  // namespace app

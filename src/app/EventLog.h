@@ -21,6 +21,8 @@ class EventLog : public PlayEvents::Recorder {
   bool Ended() const { return ended_; }
   // A line that did not reach the file (a full disk): the log is no longer true.
   bool WriteFailed() const { return writeFailed_; }
+  // What the system said when it failed, when it said anything.
+  const std::string& WriteError() const { return writeError_; }
 
  private:
   engine::Engine& engine_;
@@ -29,6 +31,7 @@ class EventLog : public PlayEvents::Recorder {
   bool started_ = false;
   bool ended_ = false;
   bool writeFailed_ = false;
+  std::string writeError_;
 };
 
 }  // namespace app

@@ -36,8 +36,9 @@ bool OpenDisplay(std::string& error) {
                    std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "evdev") == 0;
   if (invisible && !(driver && asked && SDL_strcasecmp(asked, driver) == 0)) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    error = "no display to open a window on (DISPLAY or WAYLAND_DISPLAY is not set or not reachable); "
-            "--headless runs without one";
+    error =
+        "no display to open a window on (DISPLAY or WAYLAND_DISPLAY is not set or not reachable); "
+        "--headless runs without one";
     return false;
   }
   return true;

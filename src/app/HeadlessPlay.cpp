@@ -9,6 +9,7 @@
 #include "app/EventLog.h"
 #include "app/PlayDriver.h"
 #include "app/PlayScript.h"
+#include "audio/SoundManager.h"
 #include "engine/input/Input.h"
 #include "game/GameController.h"
 #include "game/PlayEvents.h"
@@ -62,6 +63,9 @@ void StartLevel(engine::Engine& engine, int level) {
     if (ui->listLevel) ui->listLevel->OnClose();
     if (ui->gamePlay) ui->gamePlay->OnOpen();
   }
+  // Play has its own music, whichever screen the start opened.
+  if (SoundManager* sound = SoundManager::instance.get())
+    sound->PlayBackgroundSound(sound->listMusicGamePlay);
   GameController* game = GameController::instance.get();
   if (!game) return;
   game->LoadLevel(level);
@@ -81,10 +85,13 @@ int RunHeadlessPlay(engine::Engine& engine, const AppOptions& options) {
 
 int RunHeadlessPlay(engine::Engine& engine, const AppOptions& options, RunFiles& files) {
   std::unique_ptr<PlayDriver> driver;
-  if (files.replay)
+  if (files.replay) {
     driver = std::make_unique<ReplayDriver>(*files.replay);
-  else if (options.autoplay)
-    driver = std::make_unique<AutoPlayer>();
+  } else if (options.autoplay) {
+    const auto& nudge = options.autoplayNudge;
+    driver = std::make_unique<AutoPlayer>(engine::Vector2{nudge[0], nudge[1]},
+                                          engine::Vector2{nudge[2], nudge[3]});
+  }
   EventLog log(engine, files.events.get());
   PlayEvents::Attach attach(log);
 
@@ -117,7 +124,9 @@ int RunHeadlessPlay(engine::Engine& engine, const AppOptions& options, RunFiles&
   }
   if (files.events) files.events->close();
   if (log.WriteFailed() || (files.events && !*files.events)) {
-    std::cerr << "ferrowick: writing " << options.events.string() << " failed\n";
+    std::cerr << "ferrowick: writing " << options.events.string() << " failed";
+    if (!log.WriteError().empty()) std::cerr << " (" << log.WriteError() << ")";
+    std::cerr << "\n";
     return 1;
   }
   if (!options.frames && frame >= budget)

@@ -41,8 +41,8 @@ void AutoPlayer::BeforeFrame(engine::Engine& engine, const EventLog& log) {
         finished_ = true;
         return;
       }
-      from_ = stroke->GetPosition(0).XY();
-      to_ = stroke->GetPosition(stroke->PositionCount() - 1).XY();
+      from_ = stroke->GetPosition(0).XY() + startNudge_;
+      to_ = stroke->GetPosition(stroke->PositionCount() - 1).XY() + endNudge_;
       input.InjectWorldPointer(Kind::PointerDown, from_);
       frame_ = 0;
       phase_ = Phase::Dragging;

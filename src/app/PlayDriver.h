@@ -36,6 +36,11 @@ class AutoPlayer : public PlayDriver {
  public:
   static constexpr int kDragFrames = 6;
 
+  AutoPlayer() = default;
+  // Every stroke starts startNudge and ends endNudge away from its hint.
+  AutoPlayer(engine::Vector2 startNudge, engine::Vector2 endNudge)
+      : startNudge_(startNudge), endNudge_(endNudge) {}
+
   void BeforeFrame(engine::Engine& engine, const EventLog& log) override;
   bool Finished() const override { return finished_; }
 
@@ -46,6 +51,7 @@ class AutoPlayer : public PlayDriver {
   int step_ = 0;
   int frame_ = 0;
   engine::Vector2 from_, to_;
+  engine::Vector2 startNudge_, endNudge_;
   bool finished_ = false;
 };
 

@@ -43,8 +43,8 @@ std::optional<std::vector<PointerStep>> ReadPlayScript(std::istream& in, std::st
   bool cut = false;
   for (int number = 1; ReadLine(in, line, kMaxLineBytes, cut); ++number) {
     if (cut) {
-      error = "line " + std::to_string(number) + ": longer than " +
-              std::to_string(kMaxLineBytes) + " bytes, starts \"" + Excerpt(line) + "\"";
+      error = "line " + std::to_string(number) + ": longer than " + std::to_string(kMaxLineBytes) +
+              " bytes, starts \"" + Excerpt(line) + "\"";
       return std::nullopt;
     }
     if (size_t hash = line.find('#'); hash != std::string::npos) line.resize(hash);

@@ -52,6 +52,14 @@ std::optional<RunFiles> OpenRunFiles(const AppOptions& options, std::string& err
     files.audio = std::make_unique<engine::WavWriter>(options.audioOut, engine::Audio::kSampleRate);
     if (!files.audio->Ok()) {
       error = files.audio->Error();
+      // The events file made a moment ago would stay behind empty.
+      if (files.events) {
+        files.events.reset();
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(options.events, ec) &&
+            std::filesystem::file_size(options.events, ec) == 0)
+          std::filesystem::remove(options.events, ec);
+      }
       return std::nullopt;
     }
   }

@@ -68,19 +68,26 @@ void Charactor::StartCheck(Line* line) {
   if (line && line->stopSlowMotion) ResumeTime();
 }
 
+// The root's speed is a poor sign of rising: a limb swinging on its hinge or
+// a slide along the line speeds it up while it still sinks, which ended the
+// contact early on a shallow sag. What counts is its motion across the line.
 void Charactor::OnPhysicsStep() {
   if (!check) return;
   engine::Vector2 v = GetAverageVelocity();
-  // Still sinking into the line: remember the slowest moment.
-  if (v.Magnitude() <= minVelocity.Magnitude()) {
-    minVelocity = v;
-    return;
-  }
   // A hidden line has nothing left to push with.
   Line* line = currentLine.get();
   if (line && !line->Owner().ActiveInHierarchy()) line = nullptr;
   reflectedDirection = line ? line->GetNormalVector() : engine::Vector2{};
-  if (line && reflectedDirection.SqrMagnitude() >= kMinDirectionSqr) {
+  bool hasDirection = reflectedDirection.SqrMagnitude() >= kMinDirectionSqr;
+  float acrossLine = hasDirection ? engine::Vector2::Dot(v, reflectedDirection.Normalized()) : 0;
+  // Still sinking into the line: remember the slowest moment.
+  if (line && hasDirection && acrossLine <= 0) {
+    minVelocity = v;
+    hasSunk = true;
+    return;
+  }
+  // A touch that starts while the hero is already leaving the line is no landing.
+  if (line && hasDirection && hasSunk) {
     float f = line->GetMaxDeformDist();
     if (f > minForceMagnitude) {
       float magnitude = 2 * f + 2;
@@ -89,9 +96,10 @@ void Charactor::OnPhysicsStep() {
         if (body) body->AddForce(impulse, engine::ForceMode2D::Impulse);
       PlayEvents::Bounce(magnitude);
     }
-    currentLine = nullptr;
-    reflectedDirection = {};
   }
+  currentLine = nullptr;
+  reflectedDirection = {};
+  hasSunk = false;
   check = false;
 }
 

@@ -30,6 +30,8 @@ class Charactor : public engine::Component {
   engine::Vector2 reflectedDirection;
   engine::Ref<Line> currentLine;
   bool check = false;
+  // The root has moved into the line since the contact began.
+  bool hasSunk = false;
 
   // Editor-set.
   engine::Ref<engine::GameObject> electricFx;

@@ -1,5 +1,7 @@
 #include "game/Level.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "audio/LevelSound.h"
@@ -32,6 +34,7 @@ engine::ComponentRegistration<Level> registration("Level");
 // A stroke has a length when its ends differ by more than rounding.
 constexpr float kSameSpot = 1e-10f;
 constexpr float kShortestStroke = 1.0f;
+constexpr int kGiveUpLosses = 5;  // losses in a row that pass the level
 
 void SetAllShown(const std::vector<engine::Ref<engine::GameObject>>& objects, bool shown) {
   for (const auto& object : objects)
@@ -236,12 +239,13 @@ void Level::Lose(Callback<> callback) {
   int level = CurrentLevelID();
   int count = 1;
   if (SectionSettings::LoseAtLvX() == level) {
-    count = SectionSettings::CountLoseAtLvX() + 1;
+    // A stored count is outside input: INT_MAX must not wrap round to a first loss.
+    count = std::clamp(SectionSettings::CountLoseAtLvX(), 0, kGiveUpLosses - 1) + 1;
   } else {
     SectionSettings::SetLoseAtLvX(level);
   }
   SectionSettings::SetCountLoseAtLvX(count);
-  if (SectionSettings::CountLoseAtLvX() < 5) {
+  if (SectionSettings::CountLoseAtLvX() < kGiveUpLosses) {
     TaskUtil::Delay(
         this, [callback] { callback(); }, 1);
   } else {
@@ -307,15 +311,16 @@ void Level::SetUseHandTutorial(bool set) {
 
 bool Level::IsInSequence() const {
   int level = CurrentLevelID();
+  // In 64 bits: the terms come from the level file and may be as large as an int.
   for (int i = 1; i <= SectionSettings::TotalLevel(); ++i)
-    if (level == a1 + d * (i - 1)) return true;
+    if (level == int64_t{a1} + int64_t{d} * (i - 1)) return true;
   return false;
 }
 
 void Level::ShowRewardPopup() {}
 
 void Level::ChangeMainCharactorSkin() {
-  std::string skin = "skin-" + std::to_string(SectionSettings::CurrentSkinID() + 1);
+  std::string skin = "skin-" + std::to_string(int64_t{SectionSettings::CurrentSkinID()} + 1);
   for (const auto& animation : mainCharAnims) {
     if (!animation) continue;
     engine::Skeleton& skeleton = animation->GetSkeleton();

@@ -5,11 +5,11 @@
 #include <random>
 #include <string>
 
+#include "TestPaths.h"
 #include "app/AppOptions.h"
 #include "app/Excerpt.h"
 #include "engine/render/Image.h"
 #include "support/TestEngine.h"
-#include "TestPaths.h"
 
 namespace {
 
@@ -96,6 +96,22 @@ TEST(CommandLine, ClicksAreReadInScreenshotPixelsAtTheirFrames) {
   EXPECT_EQ(options->clicks[1].frame, 0);
 }
 
+TEST(CommandLine, AutoplayNudgeTakesFourOffsetsAndMeansAutoplay) {
+  std::string error;
+  auto options = app::ParseAppOptions(
+      {"--headless", "--level", "1", "--autoplay-nudge", "0.1,-0.05,0,-1e-2"}, error);
+  ASSERT_TRUE(options) << error;
+  EXPECT_TRUE(options->autoplay);
+  EXPECT_FLOAT_EQ(options->autoplayNudge[0], 0.1f);
+  EXPECT_FLOAT_EQ(options->autoplayNudge[1], -0.05f);
+  EXPECT_FLOAT_EQ(options->autoplayNudge[3], -0.01f);
+  for (const char* bad :
+       {"0.1,0,0", "0.1,0,0,0,0", "0.1,,0,0", "a,0,0,0", "0,0,0,1000", "nan,0,0,0"})
+    EXPECT_FALSE(
+        app::ParseAppOptions({"--headless", "--level", "1", "--autoplay-nudge", bad}, error))
+        << bad;
+}
+
 TEST(CommandLine, BadOptionsAreRefused) {
   for (const char* args :
        {"--frames", "--frames x", "--nonsense", "--data-dir", "--size 0x10", "--size 10",
@@ -111,13 +127,49 @@ TEST(CommandLine, BadOptionsAreRefused) {
 // Words from real command lines, broken ones and hostile bytes, shuffled into
 // many command lines: each is taken or refused with a short message safe to print.
 TEST(CommandLine, AnyWordsAreTakenOrRefusedSafely) {
-  const std::vector<std::string> words = {
-      "--headless", "--frames", "--data-dir", "--screenshot", "--size", "--click",
-      "--audio-out", "--level", "--replay", "--autoplay", "--events", "--help", "--version",
-      "prefs", "get", "set", "-h", "--", "-", "", "0", "1", "200", "201", "-1", "1e9",
-      "9223372036854775807", "99999999999999999999", "10x10", "0x0", "8193x2", "1,2@3",
-      "1,2@", ",@", "@1,2", "x", "\x1b[2J\x1b]0;pwned\x07", std::string(5000, 'A'),
-      std::string("a\0b", 3), "\xff\xfe", "\"quoted\\", "/tmp", "./--x"};
+  const std::vector<std::string> words = {"--headless",
+                                          "--frames",
+                                          "--data-dir",
+                                          "--screenshot",
+                                          "--size",
+                                          "--click",
+                                          "--audio-out",
+                                          "--level",
+                                          "--replay",
+                                          "--autoplay",
+                                          "--events",
+                                          "--help",
+                                          "--version",
+                                          "prefs",
+                                          "get",
+                                          "set",
+                                          "-h",
+                                          "--",
+                                          "-",
+                                          "",
+                                          "0",
+                                          "1",
+                                          "200",
+                                          "201",
+                                          "-1",
+                                          "1e9",
+                                          "9223372036854775807",
+                                          "99999999999999999999",
+                                          "10x10",
+                                          "0x0",
+                                          "8193x2",
+                                          "1,2@3",
+                                          "1,2@",
+                                          ",@",
+                                          "@1,2",
+                                          "x",
+                                          "\x1b[2J\x1b]0;pwned\x07",
+                                          std::string(5000, 'A'),
+                                          std::string("a\0b", 3),
+                                          "\xff\xfe",
+                                          "\"quoted\\",
+                                          "/tmp",
+                                          "./--x"};
   std::mt19937 random(9);
   for (int run = 0; run < 3000; ++run) {
     std::vector<std::string> args(random() % 7);

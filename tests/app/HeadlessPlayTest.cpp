@@ -59,7 +59,7 @@ TEST(HeadlessPlay, ReplayDrawsTheStrokesOfItsFile) {
   test::TempDir dir;
   std::filesystem::path script = dir.Path() / "level1.txt", events = dir.Path() / "events.jsonl";
   std::ofstream(script) << "# the hint stroke of level 1\n"
-                           "0.5 down -3.4 1.4\n0.55 move -2 0.8\n0.6 move 0.3 0.2  # end\n\n"
+                           "0.5 down -3.2 1.2\n0.55 move -2 0.8\n0.6 move 0.3 0.2  # end\n\n"
                            "0.65 up 0.3 0.2\n";
   ASSERT_EQ(
       RunFerrowick("--headless --level 1 --replay " + script.string() + " --frames 600 --events " +
@@ -69,7 +69,7 @@ TEST(HeadlessPlay, ReplayDrawsTheStrokesOfItsFile) {
   ASSERT_GE(log.size(), 3u);
   EXPECT_EQ(log[1]["event"], "stroke");
   EXPECT_EQ(log[1]["result"], "line");
-  EXPECT_EQ(log[1]["start"], nlohmann::json::array({-3.4, 1.4}));
+  EXPECT_EQ(log[1]["start"], nlohmann::json::array({-3.2, 1.2}));
   EXPECT_EQ(log[2]["event"], "line_created");
   EXPECT_EQ(log.back()["event"], "win");
 }

@@ -6,8 +6,8 @@
 #include <sstream>
 #include <string>
 
-#include "support/TestEngine.h"
 #include "TestPaths.h"
+#include "support/TestEngine.h"
 
 namespace {
 
@@ -20,9 +20,8 @@ struct Outcome {
 Outcome Ferrowick(const std::string& args, const std::string& env = "") {
   test::TempDir errDir;
   std::filesystem::path errFile = errDir.Path() / "err.txt";
-  int status = std::system((env + " " + FERROWICK_BINARY + " " + args + " >/dev/null 2>" +
-                            errFile.string())
-                               .c_str());
+  int status = std::system(
+      (env + " " + FERROWICK_BINARY + " " + args + " >/dev/null 2>" + errFile.string()).c_str());
   std::ifstream in(errFile);
   std::stringstream text;
   text << in.rdbuf();
@@ -39,6 +38,7 @@ TEST(RunEnds, RejectedFilesLeaveTheDataFolderUntouched) {
   std::filesystem::path data = dir.Path() / "data", replay = dir.Path() / "bad.txt";
   std::ofstream(replay) << "0.5 sideways 0 0\n";
   std::string missing = (dir.Path() / "no/such/folder/file").string();
+  std::filesystem::path events = dir.Path() / "events.jsonl";
   struct Case {
     std::string args;
     int status;
@@ -49,12 +49,15 @@ TEST(RunEnds, RejectedFilesLeaveTheDataFolderUntouched) {
       {"--headless --frames 1 --screenshot " + missing, 1},
       {"--headless --frames 1 --screenshot " + dir.Path().string(), 1},
       {"--headless --frames 1 --audio-out " + missing, 1},
+      {"--headless --level 1 --autoplay --events " + events.string() + " --audio-out " + missing,
+       1},
   };
   for (const Case& c : cases) {
     Outcome run = Ferrowick(c.args + " --data-dir " + data.string());
     EXPECT_EQ(run.status, c.status) << c.args << "\n" << run.err;
     EXPECT_FALSE(std::filesystem::exists(data)) << c.args;
     EXPECT_FALSE(std::filesystem::exists(missing)) << c.args;
+    EXPECT_FALSE(std::filesystem::exists(events)) << c.args;
   }
 }
 
@@ -63,7 +66,7 @@ TEST(RunEnds, OutputsThatCannotBeWrittenFailTheRun) {
   test::TempDir dir;
   for (const char* output : {"--screenshot", "--events", "--audio-out"}) {
     Outcome run = Ferrowick("--headless --level 1 --autoplay --frames 120 " + std::string(output) +
-                        " /dev/full --data-dir " + dir.Path().string());
+                            " /dev/full --data-dir " + dir.Path().string());
     EXPECT_EQ(run.status, 1) << output << "\n" << run.err;
     EXPECT_TRUE(Contains(run.err, "/dev/full")) << output << "\n" << run.err;
   }
@@ -85,7 +88,7 @@ TEST(RunEnds, AStoredLastLevelDoesNotCoverTheAskedLevel) {
   ASSERT_EQ(Ferrowick("prefs set FirstOpenKey 0" + data).status, 0);
   std::filesystem::path events = dir.Path() / "events.jsonl";
   Outcome run = Ferrowick("--headless --level 8 --replay " + std::string(FERROWICK_TESTS_DIR) +
-                      "/data/replays/level_8-hazard.txt --events " + events.string() + data);
+                          "/data/replays/level_8-hazard.txt --events " + events.string() + data);
   ASSERT_EQ(run.status, 0) << run.err;
   std::ifstream in(events);
   std::vector<std::string> names;
@@ -97,13 +100,15 @@ TEST(RunEnds, AStoredLastLevelDoesNotCoverTheAskedLevel) {
 TEST(RunEnds, AWindowRunNeedsADisplayAndStopsAtItsFrames) {
   test::TempDir dir;
   std::string data = " --data-dir " + (dir.Path() / "data").string();
-  Outcome blind = Ferrowick("--frames 3" + data, "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
+  Outcome blind =
+      Ferrowick("--frames 3" + data, "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
   EXPECT_EQ(blind.status, 1) << blind.err;
   EXPECT_TRUE(Contains(blind.err, "no display")) << blind.err;
   EXPECT_FALSE(std::filesystem::exists(dir.Path() / "data"));
 
   // A driver asked for by name is taken, even one that shows nothing.
-  Outcome counted = Ferrowick("--frames 3" + data, "env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy");
+  Outcome counted =
+      Ferrowick("--frames 3" + data, "env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy");
   EXPECT_EQ(counted.status, 0) << counted.err;
 }
 

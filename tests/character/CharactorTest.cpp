@@ -164,6 +164,43 @@ TEST_F(BounceTest, NoImpulseWhileTheRootKeepsSlowingDown) {
   EXPECT_TRUE(log.impulses.empty());
 }
 
+// Rising means moving out of the line, not going faster: a slide along it
+// or a swinging limb speeds the root up while it still sinks.
+TEST_F(BounceTest, OnlyMotionOutOfTheLineEndsTheContact) {
+  struct Case {
+    const char* name;
+    std::vector<Vector2> velocities;  // the root's, one physics step each
+    int impulseAt;                    // index of the step that bounces; -1: none
+  };
+  const Case cases[] = {
+      {"sliding faster while it sinks", {{0, -3}, {2, -1}, {3, -0.5f}, {3, 0.5f}}, 3},
+      {"straight down and back up", {{0, -3}, {0, -1}, {0, 1.5f}}, 2},
+      {"already leaving when the touch begins", {{0, 4}, {0, 3}, {0, -1}, {0, 2}}, -1},
+  };
+  for (const Case& c : cases) {
+    TestLine testLine(engine, {-1, 0}, {1, 0});
+    engine.Frame();
+    testLine.Bend({0, -0.5f});
+    log.impulses.clear();
+    root->SetVelocity(c.velocities[0]);
+    charactor->StartCheck(testLine.line);
+    int bouncedAt = -1;
+    for (size_t i = 0; i < c.velocities.size(); ++i) {
+      root->SetVelocity(c.velocities[i]);
+      engine.Frame();
+      if (bouncedAt < 0 && !log.impulses.empty()) bouncedAt = static_cast<int>(i);
+    }
+    EXPECT_EQ(bouncedAt, c.impulseAt) << c.name;
+    EXPECT_LE(log.impulses.size(), 1u) << c.name;
+    if (!log.impulses.empty()) {
+      EXPECT_NEAR(log.impulses[0], 3, 1e-4f) << c.name;
+    }
+    EXPECT_FALSE(charactor->check) << c.name;
+    engine.Destroy(&testLine.line->Owner());
+    engine.Frame();
+  }
+}
+
 TEST_F(BounceTest, ASecondLineDuringTheContactDoesNotRestartIt) {
   TestLine first(engine, {-1, 0}, {1, 0});
   TestLine second(engine, {-1, 2}, {1, 2});

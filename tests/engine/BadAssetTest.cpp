@@ -8,8 +8,10 @@
 #include "engine/TemplateProbe.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Engine.h"
+#include "engine/render/Material.h"
 #include "engine/render/Sprite.h"
 #include "engine/resources/Template.h"
+#include "engine/skeleton/SkeletonData.h"
 #include "support/TestEngine.h"
 
 namespace {
@@ -124,6 +126,14 @@ TEST_F(BadAssetTest, SpritesNameTheFileAndThePlace) {
   };
   for (const Case& c : cases)
     ExpectOneError<engine::Sprite>("Sprites/Bad", c.text, "Sprites/Bad.sprite.json", c.place);
+}
+
+TEST_F(BadAssetTest, MaterialsAndSkeletonsNameTheNumberBeyondRange) {
+  const std::string text = "{\n  \"color\": [1e400, 0, 0]}";
+  ExpectOneError<engine::Material>("Bad", text, "Bad.material.json",
+                                   "Bad.material.json): number overflow parsing '1e400' at line 2");
+  ExpectOneError<engine::SkeletonData>("Bad", text, "Bad.skel.json",
+                                       "not valid JSON, number overflow parsing '1e400' at line 2");
 }
 
 TEST_F(BadAssetTest, ColoursFarOutsideTheRangeStillRasterize) {

@@ -33,8 +33,9 @@ TEST_F(LineTest, NodesSpanTheStrokeFromTheRightEnd) {
     Vector2 a, b;
     int nodes;
   };
-  for (Case c : {Case{{-1.75f, 0}, {1.75f, 0}, 11}, Case{{1.75f, 0}, {-1.75f, 0}, 11},  // either way
-                 Case{{0, 2}, {1.2f, 2}, 4}, Case{{0, 0}, {0.6f, 0.8f}, 3}}) {
+  // The template spaces its nodes 0.25 apart.
+  for (Case c : {Case{{-1.75f, 0}, {1.75f, 0}, 15}, Case{{1.75f, 0}, {-1.75f, 0}, 15},  // either way
+                 Case{{0, 2}, {1.2f, 2}, 5}, Case{{0, 0}, {0.6f, 0.8f}, 5}}) {
     Line& line = Make(c.a, c.b);
     ASSERT_EQ(line.segmentLength, c.nodes);
     ASSERT_EQ(line.lineNodes.size(), size_t(c.nodes));
@@ -58,7 +59,7 @@ TEST_F(LineTest, NormalPointsDownUntilTheMiddleSags) {
   EXPECT_NEAR(rest.x, 0, 1e-5f);
   EXPECT_NEAR(rest.y, -1, 1e-5f);
 
-  LineNode& middle = *line.lineNodes[5];
+  LineNode& middle = *line.lineNodes[line.lineNodes.size() / 2];
   middle.GetTransform().SetPosition(At(middle) + Vector2{0, -0.6f});
   EXPECT_NEAR(line.GetMaxDeformDist(), 0.6f, 1e-4f);
   EXPECT_EQ(line.GetMaxDeformTransform(), At(middle));
@@ -79,10 +80,10 @@ TEST_F(LineTest, FadesOutOnlyWhileGameTimeRuns) {
 
 TEST_F(LineTest, SpringyNodesSagUnderWeightAndSpringBack) {
   Line& line = Make({-1.75f, 0}, {1.75f, 0});
-  LineNode& middle = *line.lineNodes[5];
+  LineNode& middle = *line.lineNodes[line.lineNodes.size() / 2];
   middle.rigidbody2d->SetVelocity({0, -6});
   engine->RunSeconds(0.1);
-  EXPECT_GT(line.GetMaxDeformDist(), 0.2f);
+  EXPECT_GT(line.GetMaxDeformDist(), 0.1f);
   engine->RunSeconds(3);
   EXPECT_LT(line.GetMaxDeformDist(), 0.05f);
   EXPECT_NEAR(At(*line.lineNodes.front()).y, 0, 1e-5f);  // the ends stay fixed

@@ -87,4 +87,18 @@ TEST(HazardLevelsTest, TheFifthLossInARowPassesTheFrontierLevel) {
   EXPECT_EQ(Prefs(data, "get CurrentLevelKey"), "7");
 }
 
+TEST(HazardLevelsTest, AStoredLossCountAtIntMaxCountsAsTheFifthLoss) {
+  test::TempDir data;
+  Prefs(data, "set FirstOpenKey 0");
+  Prefs(data, "set LastLevelKey 6");
+  Prefs(data, "set CurrentLevelKey 6");
+  Prefs(data, "set LevelStatusKey5 2");
+  Prefs(data, "set LoseAtLvX_Key 6");
+  Prefs(data, "set CountLoseAtLvX_Key 2147483647");
+  Prefs(data, "set CurrentSkinIDKey 2147483647");
+  EXPECT_EQ(PlayLevel(data, 6, Replay(6)).value("event", ""), "lose");
+  EXPECT_EQ(Prefs(data, "get CountLoseAtLvX_Key"), "5");
+  EXPECT_EQ(Prefs(data, "get LevelStatusKey5"), "3");
+}
+
 }  // namespace

@@ -51,10 +51,11 @@ TEST_F(LevelPlay, AHorizontalStrokeBuildsASpringyLineAndLetsTheCharacterGo) {
   Stroke({-2, -1}, {1.5f, -1});
   EXPECT_EQ(LastStrokeResult(), "line");
   ASSERT_EQ(Level()->lines.size(), 1u);
-  EXPECT_EQ(Level()->lines[0]->lineNodes.size(), 11u);
+  // 3.5 units with the template's 0.25 spacing.
+  EXPECT_EQ(Level()->lines[0]->lineNodes.size(), 15u);
   auto created = events.Named("line_created");
   ASSERT_EQ(created.size(), 1u);
-  EXPECT_EQ(test::EventList::Get<int>(*created[0], "nodes"), 11);
+  EXPECT_EQ(test::EventList::Get<int>(*created[0], "nodes"), 15);
   EXPECT_FALSE(Frozen());
   engine->RunSeconds(0.2);
   EXPECT_LT(RootVelocity().y, -0.5f);  // released: it falls
@@ -268,7 +269,7 @@ TEST_F(LevelPlay, ASlowZoneFreezesTimeAndAdvancesTheHint) {
 
 TEST_F(LevelPlay, TouchingTheGoalWinsAfterItsDelay) {
   StartFrozen(1);
-  Stroke({-3.4f, 1.4f}, {0.3f, 0.2f});
+  Stroke({-3.2f, 1.2f}, {0.3f, 0.2f});
   double start = engine->GetTime().RealTime();
   while (!Level()->blockLevel && engine->GetTime().RealTime() - start < 5) engine->Frame();
   ASSERT_TRUE(Level()->blockLevel);

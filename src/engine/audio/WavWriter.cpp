@@ -20,7 +20,8 @@ constexpr int kBytesPerFrame = 4;
 }  // namespace
 
 WavWriter::WavWriter(std::filesystem::path file, int sampleRate, int64_t maxDataBytes)
-    : file_(std::move(file)), sampleRate_(sampleRate),
+    : file_(std::move(file)),
+      sampleRate_(sampleRate),
       maxFrames_(std::clamp<int64_t>(maxDataBytes, 0, kMaxDataBytes) / kBytesPerFrame) {
   out_ = std::fopen(file_.c_str(), "wb");
   if (!out_) {
@@ -56,7 +57,8 @@ void WavWriter::WriteHeader() {
   std::memcpy(header + 36, "data", 4);
   Put32(header + 40, dataBytes);
   errno = 0;
-  if (std::fseek(out_, 0, SEEK_SET) != 0 || std::fwrite(header, 1, sizeof header, out_) != sizeof header)
+  if (std::fseek(out_, 0, SEEK_SET) != 0 ||
+      std::fwrite(header, 1, sizeof header, out_) != sizeof header)
     Fail("cannot write the header");
 }
 

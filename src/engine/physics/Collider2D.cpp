@@ -30,6 +30,10 @@ class FixtureBuilder : public ShapeBuilder {
     std::vector<Vector2> local;
     local.reserve(points.size());
     for (Vector2 p : points) local.push_back(FromB2(body_.GetLocalPoint(ToB2(frame_.Apply(p)))));
+    if (!std::all_of(local.begin(), local.end(), WithinWorld)) {
+      Fail("an outline too large or too far for the physics world");
+      return;
+    }
     auto pieces = ConvexPieces(std::move(local), b2_maxPolygonVertices);
     if (pieces.empty()) Warn("an outline without area or crossing itself");
     for (auto& piece : pieces) {
@@ -47,12 +51,17 @@ class FixtureBuilder : public ShapeBuilder {
 
   void Circle(Vector2 center, float radius) override {
     float r = radius * std::max(std::fabs(frame_.scale.x), std::fabs(frame_.scale.y));
+    Vector2 at = FromB2(body_.GetLocalPoint(ToB2(frame_.Apply(center))));
+    if (!(r <= kLargestExtent) || !WithinWorld(at)) {
+      Fail("a circle too large or too far for the physics world");
+      return;
+    }
     if (!(r > b2_linearSlop)) {
       Warn("a circle too small to simulate");
       return;
     }
     b2CircleShape shape;
-    shape.m_p = body_.GetLocalPoint(ToB2(frame_.Apply(center)));
+    shape.m_p = ToB2(at);
     shape.m_radius = r;
     Add(shape);
   }
@@ -85,6 +94,10 @@ class FixtureBuilder : public ShapeBuilder {
 
   void Warn(const char* what) {
     LogWarning("Collider2D on \"" + collider_.Owner().Name() + "\": " + what + " is left out");
+  }
+  // Box2D's own checks abort the game; a shape beyond them is a fault of the data.
+  void Fail(const char* what) {
+    LogError("Collider2D on \"" + collider_.Owner().Name() + "\": " + what + " is left out");
   }
 
   Collider2D& collider_;
@@ -146,7 +159,7 @@ void Collider2D::Attach(Physics& physics) {
       staticBody_ = physics.World().CreateBody(&def);
       physics.AddStatic(*this);
     }
-    staticBody_->SetTransform(ToB2(frame.t), frame.rotation * kDeg2Rad);
+    staticBody_->SetTransform(ToB2Place(frame.t), ToB2Angle(frame.rotation));
     syncedPosition_ = frame.t;
     syncedRotation_ = frame.rotation;
     syncedScale_ = frame.scale;

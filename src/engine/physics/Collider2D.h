@@ -5,6 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/physics/PhysicsLimits.h"
 #include "engine/resources/ComponentRegistry.h"
 
 class b2Body;
@@ -33,7 +34,7 @@ class Collider2D : public Component {
   // The fields every shape shares, for the shapes' own Describe.
   template <class T>
   static void DescribeBase(FieldList<T>& f) {
-    f.Field("offset", static_cast<Vector2 T::*>(&Collider2D::offset_))
+    f.Field("offset", static_cast<Vector2 T::*>(&Collider2D::offset_), kExtentRange)
         .Field("isTrigger", static_cast<bool T::*>(&Collider2D::isTrigger_))
         .Field("friction", static_cast<float T::*>(&Collider2D::friction_))
         .Field("bounciness", static_cast<float T::*>(&Collider2D::bounciness_));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "engine/physics/PhysicsLimits.h"
 #include "engine/resources/ComponentRegistry.h"
 
 namespace engine {
@@ -25,7 +26,7 @@ void AddBox(ShapeBuilder& builder, Vector2 center, Vector2 size) {
 
 void BoxCollider2D::Describe(FieldList<BoxCollider2D>& f) {
   DescribeBase(f);
-  f.Field("size", &BoxCollider2D::size_);
+  f.Field("size", &BoxCollider2D::size_, kExtentRange);
 }
 
 void BoxCollider2D::SetSize(Vector2 size) {
@@ -39,7 +40,7 @@ void BoxCollider2D::AddShapes(ShapeBuilder& builder) const {
 
 void CircleCollider2D::Describe(FieldList<CircleCollider2D>& f) {
   DescribeBase(f);
-  f.Field("radius", &CircleCollider2D::radius_);
+  f.Field("radius", &CircleCollider2D::radius_, kSizeRange);
 }
 
 void CircleCollider2D::SetRadius(float radius) {
@@ -53,7 +54,7 @@ void CircleCollider2D::AddShapes(ShapeBuilder& builder) const {
 
 void CapsuleCollider2D::Describe(FieldList<CapsuleCollider2D>& f) {
   DescribeBase(f);
-  f.Field("size", &CapsuleCollider2D::size_).Field("direction", &CapsuleCollider2D::direction_);
+  f.Field("size", &CapsuleCollider2D::size_, kSizeRange).Field("direction", &CapsuleCollider2D::direction_);
 }
 
 void CapsuleCollider2D::SetSize(Vector2 size) {
@@ -82,7 +83,7 @@ void CapsuleCollider2D::AddShapes(ShapeBuilder& builder) const {
 
 void PolygonCollider2D::Describe(FieldList<PolygonCollider2D>& f) {
   DescribeBase(f);
-  f.Field("points", &PolygonCollider2D::points_);
+  f.Field("points", &PolygonCollider2D::points_, kExtentRange);
 }
 
 void PolygonCollider2D::SetPoints(std::vector<Vector2> points) {

@@ -5,10 +5,12 @@
 #include <box2d/b2_revolute_joint.h>
 #include <box2d/b2_world.h>
 
+#include <algorithm>
 #include <cfloat>
 
 #include "engine/physics/Box2DConvert.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsLimits.h"
 #include "engine/resources/ComponentRegistry.h"
 
 namespace engine {
@@ -33,10 +35,10 @@ void FillEnds(Def& def, const Joint2D& joint, const auto& ends) {
 
 void SpringJoint2D::Describe(FieldList<SpringJoint2D>& f) {
   DescribeBase(f);
-  f.Field("distance", &SpringJoint2D::distance_)
+  f.Field("distance", &SpringJoint2D::distance_, kSizeRange)
       .Field("autoConfigureDistance", &SpringJoint2D::autoConfigureDistance_)
-      .Field("frequency", &SpringJoint2D::frequency_)
-      .Field("dampingRatio", &SpringJoint2D::dampingRatio_);
+      .Field("frequency", &SpringJoint2D::frequency_, kRateRange)
+      .Field("dampingRatio", &SpringJoint2D::dampingRatio_, kRateRange);
 }
 
 b2Joint* SpringJoint2D::Create(Physics& physics, const Ends& ends) {
@@ -97,7 +99,7 @@ void SpringJoint2D::SetDampingRatio(float ratio) {
 
 void DistanceJoint2D::Describe(FieldList<DistanceJoint2D>& f) {
   DescribeBase(f);
-  f.Field("distance", &DistanceJoint2D::distance_)
+  f.Field("distance", &DistanceJoint2D::distance_, kSizeRange)
       .Field("autoConfigureDistance", &DistanceJoint2D::autoConfigureDistance_)
       .Field("maxDistanceOnly", &DistanceJoint2D::maxDistanceOnly_);
 }
@@ -144,7 +146,7 @@ void HingeJoint2D::Describe(FieldList<HingeJoint2D>& f) {
       .Field("upperAngle", &HingeJoint2D::upperAngle_)
       .Field("useMotor", &HingeJoint2D::useMotor_)
       .Field("motorSpeed", &HingeJoint2D::motorSpeed_)
-      .Field("maxMotorTorque", &HingeJoint2D::maxMotorTorque_);
+      .Field("maxMotorTorque", &HingeJoint2D::maxMotorTorque_, {0, 1e9f});
 }
 
 b2Joint* HingeJoint2D::Create(Physics& physics, const Ends& ends) {
@@ -152,8 +154,9 @@ b2Joint* HingeJoint2D::Create(Physics& physics, const Ends& ends) {
   FillEnds(def, *this, ends);
   def.referenceAngle = ends.own->GetAngle() - ends.connected->GetAngle();
   def.enableLimit = useLimits_;
-  def.lowerAngle = lowerAngle_ * kDeg2Rad;
-  def.upperAngle = upperAngle_ * kDeg2Rad;
+  // Box2D asserts on limits the wrong way round.
+  def.lowerAngle = std::min(lowerAngle_, upperAngle_) * kDeg2Rad;
+  def.upperAngle = std::max(lowerAngle_, upperAngle_) * kDeg2Rad;
   def.enableMotor = useMotor_;
   def.motorSpeed = motorSpeed_ * kDeg2Rad;
   def.maxMotorTorque = maxMotorTorque_;
@@ -170,7 +173,8 @@ void HingeJoint2D::SetLimits(float lowerDegrees, float upperDegrees) {
   lowerAngle_ = lowerDegrees;
   upperAngle_ = upperDegrees;
   if (auto* joint = static_cast<b2RevoluteJoint*>(Joint()))
-    joint->SetLimits(lowerDegrees * kDeg2Rad, upperDegrees * kDeg2Rad);
+    joint->SetLimits(std::min(lowerDegrees, upperDegrees) * kDeg2Rad,
+                     std::max(lowerDegrees, upperDegrees) * kDeg2Rad);
 }
 
 void HingeJoint2D::SetUseMotor(bool use) {

@@ -164,7 +164,7 @@ void Physics::PushTransform(Rigidbody2D& body) {
   if (!body.body_) return;
   Frame2D frame = ParentFrame(body.Owner()).Child(body.GetTransform());
   if (Moved(frame.t, body.syncedPosition_) || Turned(frame.rotation, body.syncedRotation_)) {
-    body.body_->SetTransform(ToB2(frame.t), frame.rotation * kDeg2Rad);
+    body.body_->SetTransform(ToB2Place(frame.t), ToB2Angle(frame.rotation));
     body.body_->SetAwake(true);
     body.syncedPosition_ = body.frozenPosition_ = frame.t;
     body.syncedRotation_ = frame.rotation;
@@ -197,7 +197,7 @@ void Physics::PushTransforms() {
     Vector3 localScale = transform.LocalScale();
     Vector2 scale{parentFrame.scale.x * localScale.x, parentFrame.scale.y * localScale.y};
     if (Moved(position, body.syncedPosition_) || Turned(rotation, body.syncedRotation_)) {
-      body.body_->SetTransform(ToB2(position), rotation * kDeg2Rad);
+      body.body_->SetTransform(ToB2Place(position), ToB2Angle(rotation));
       body.body_->SetAwake(true);
       body.syncedPosition_ = body.frozenPosition_ = position;
       body.syncedRotation_ = rotation;
@@ -213,7 +213,7 @@ void Physics::PushTransforms() {
     Frame2D frame = ParentFrame(collider.Owner()).Child(collider.GetTransform());
     if (Moved(frame.t, collider.syncedPosition_) ||
         Turned(frame.rotation, collider.syncedRotation_)) {
-      collider.staticBody_->SetTransform(ToB2(frame.t), frame.rotation * kDeg2Rad);
+      collider.staticBody_->SetTransform(ToB2Place(frame.t), ToB2Angle(frame.rotation));
       collider.syncedPosition_ = frame.t;
       collider.syncedRotation_ = frame.rotation;
     }

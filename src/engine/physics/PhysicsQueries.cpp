@@ -79,7 +79,10 @@ std::vector<RaycastHit2D> Physics::Cast(Vector2 origin, Vector2 direction, float
       keep({collider, origin, -unit, 0, 0});
   });
 
-  if (length > 0 && unit != Vector2{}) {
+  // Far from the origin a short cast's end rounds back to its start, which
+  // Box2D's cast asserts against; the point test above has seen that spot.
+  b2Vec2 end = ToB2(origin + unit * length);
+  if (length > 0 && unit != Vector2{} && (end - start).LengthSquared() > 0 && end.IsValid()) {
     struct Callback : b2RayCastCallback {
       std::function<void(b2Fixture*, const b2Vec2&, const b2Vec2&, float)> report;
       float ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2& normal,
@@ -94,7 +97,7 @@ std::vector<RaycastHit2D> Physics::Cast(Vector2 origin, Vector2 direction, float
       if (Accepts(*collider, mask))
         keep({collider, FromB2(point), FromB2(normal), fraction * length, fraction});
     };
-    world_.RayCast(&callback, start, ToB2(origin + unit * length));
+    world_.RayCast(&callback, start, end);
   }
 
   std::vector<RaycastHit2D> hits;

@@ -1,5 +1,6 @@
 #include "engine/physics/PhysicsSettings.h"
 
+#include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -47,10 +48,14 @@ PhysicsSettings PhysicsSettings::Load(const std::filesystem::path& file, const L
     return settings;
   }
   if (auto g = data.find("gravity"); g != data.end()) {
-    if (g->is_array() && g->size() == 2 && (*g)[0].is_number() && (*g)[1].is_number())
+    // Bounded: an endless pull turns every velocity into NaN, which Box2D asserts on.
+    auto component = [&](size_t i) {
+      return (*g)[i].is_number() && std::fabs((*g)[i].get<double>()) <= 1e4;
+    };
+    if (g->is_array() && g->size() == 2 && component(0) && component(1))
       settings.gravity = {(*g)[0].get<float>(), (*g)[1].get<float>()};
     else
-      log.Error(where + "\"gravity\" must be a list of 2 numbers");
+      log.Error(where + "\"gravity\" must be a list of 2 numbers from -10000 to 10000");
   }
   auto readCount = [&](const char* key, int& out) {
     auto it = data.find(key);

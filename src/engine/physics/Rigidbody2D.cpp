@@ -10,6 +10,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Frame2D.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsLimits.h"
 #include "engine/resources/ComponentRegistry.h"
 
 namespace engine {
@@ -35,10 +36,10 @@ void Rigidbody2D::Describe(FieldList<Rigidbody2D>& f) {
   f.Field("bodyType", &Rigidbody2D::bodyType_)
       .Field("simulated", &Rigidbody2D::simulated_)
       .Field("constraints", &Rigidbody2D::constraints_)
-      .Field("mass", &Rigidbody2D::mass_)
-      .Field("drag", &Rigidbody2D::drag_)
-      .Field("angularDrag", &Rigidbody2D::angularDrag_)
-      .Field("gravityScale", &Rigidbody2D::gravityScale_);
+      .Field("mass", &Rigidbody2D::mass_, kRateRange)
+      .Field("drag", &Rigidbody2D::drag_, kRateRange)
+      .Field("angularDrag", &Rigidbody2D::angularDrag_, kRateRange)
+      .Field("gravityScale", &Rigidbody2D::gravityScale_, {-1e3f, 1e3f});
 }
 
 Rigidbody2D::~Rigidbody2D() {
@@ -67,6 +68,12 @@ void Rigidbody2D::Build(Physics& physics) {
   Frame2D frame = Frame2D::Of(&GetTransform());
   bool freezeX = HasFlag(constraints_, RigidbodyConstraints2D::FreezePositionX);
   bool freezeY = HasFlag(constraints_, RigidbodyConstraints2D::FreezePositionY);
+  if (!WithinWorld(frame.t) || !std::isfinite(frame.rotation)) {
+    LogError("Rigidbody2D on \"" + Owner().Name() +
+             "\": placed outside the physics world, it is moved to its edge");
+    frame.t = IntoWorld(frame.t);
+    if (!std::isfinite(frame.rotation)) frame.rotation = 0;
+  }
   b2BodyDef def;
   def.type = ToB2Type(bodyType_);
   def.position = engine::ToB2(frame.t);
@@ -151,14 +158,15 @@ void Rigidbody2D::SetMass(float mass) {
   if (Built()) ApplyMass();
 }
 
+// A negative drag would speed bodies up without end.
 void Rigidbody2D::SetDrag(float drag) {
-  drag_ = drag;
-  if (Built()) body_->SetLinearDamping(drag);
+  drag_ = std::isfinite(drag) ? std::max(drag, 0.0f) : 0.0f;
+  if (Built()) body_->SetLinearDamping(drag_);
 }
 
 void Rigidbody2D::SetAngularDrag(float drag) {
-  angularDrag_ = drag;
-  if (Built()) body_->SetAngularDamping(drag);
+  angularDrag_ = std::isfinite(drag) ? std::max(drag, 0.0f) : 0.0f;
+  if (Built()) body_->SetAngularDamping(angularDrag_);
 }
 
 void Rigidbody2D::SetGravityScale(float scale) {

@@ -1,12 +1,11 @@
 #include "engine/render/Material.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "engine/render/LinePatterns.h"
 #include "engine/render/Sprite.h"
 #include "engine/resources/FieldTraits.h"
+#include "engine/resources/JsonFile.h"
 #include "engine/resources/Resources.h"
 
 namespace engine {
@@ -91,15 +90,14 @@ std::shared_ptr<Material> Parse(const json& data, std::string_view name, Resourc
 
 std::shared_ptr<Material> Material::LoadFromFile(const std::filesystem::path& file,
                                                  std::string_view name, Resources& resources) {
-  std::ifstream in(file);
-  std::stringstream text;
-  text << in.rdbuf();
   std::string error;
   try {
-    return Parse(json::parse(text.str()), name, resources);
-  } catch (const json::parse_error& e) {
+    return Parse(ReadJsonFile(file), name, resources);
+  } catch (const JsonFileError& e) {
     error = e.what();
   } catch (const FieldError& e) {
+    error = e.what();
+  } catch (const json::exception& e) {
     error = e.what();
   }
   resources.GetLog().Error("Broken material " + std::string(name) + " (" + file.string() +

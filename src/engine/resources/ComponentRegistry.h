@@ -2,13 +2,12 @@
 
 #include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/core/Component.h"
 #include "engine/resources/FieldTraits.h"
@@ -66,17 +65,30 @@ class FieldList {
 
   template <class M>
   FieldList& Field(std::string name, M T::*member) {
-    type_.fields.push_back(FieldInfo{
-        std::move(name),
-        [member](Component& c, const nlohmann::json& value, LoadContext& context) {
-          FieldTraits<M>::Read(value, static_cast<T&>(c).*member, context);
-        },
-        [member](Component& to, const Component& from) {
-          static_cast<T&>(to).*member = static_cast<const T&>(from).*member;
-        },
-        [member](Component& c, const CloneMap& map) {
-          FieldTraits<M>::Remap(static_cast<T&>(c).*member, map);
-        }});
+    type_.fields.push_back(
+        FieldInfo{std::move(name),
+                  [member](Component& c, const nlohmann::json& value, LoadContext& context) {
+                    FieldTraits<M>::Read(value, static_cast<T&>(c).*member, context);
+                  },
+                  [member](Component& to, const Component& from) {
+                    static_cast<T&>(to).*member = static_cast<const T&>(from).*member;
+                  },
+                  [member](Component& c, const CloneMap& map) {
+                    FieldTraits<M>::Remap(static_cast<T&>(c).*member, map);
+                  }});
+    return *this;
+  }
+
+  // A number field (or points) that must stay within a range.
+  template <class M>
+  FieldList& Field(std::string name, M T::*member, FieldRange range) {
+    Field(std::move(name), member);
+    auto read = std::move(type_.fields.back().read);
+    type_.fields.back().read = [read, member, range](Component& c, const nlohmann::json& value,
+                                                     LoadContext& context) {
+      read(c, value, context);
+      range.Check(static_cast<T&>(c).*member);
+    };
     return *this;
   }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <sstream>
 
 #include "engine/core/Engine.h"
 
@@ -72,6 +73,13 @@ std::string ReadRefPath(const nlohmann::json& value) {
 }
 
 }  // namespace detail
+
+void FieldRange::Check(float value) const {
+  if (value >= lo && value <= hi) return;
+  std::ostringstream text;
+  text << "must be from " << lo << " to " << hi;
+  throw FieldError(text.str());
+}
 
 static int LayerByName(const std::string& name, LoadContext&) {
   Engine* engine = Engine::Current();

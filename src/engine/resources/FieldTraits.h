@@ -51,6 +51,20 @@ std::vector<float> ReadFloats(const nlohmann::json& value, size_t minCount, size
 std::string ReadRefPath(const nlohmann::json& value);
 }  // namespace detail
 
+// Bounds that every number of a field keeps; a file asking for more is refused
+// as it is read, long before the value reaches a library that asserts on it.
+struct FieldRange {
+  float lo, hi;
+  void Check(float value) const;
+  void Check(Vector2 value) const {
+    Check(value.x);
+    Check(value.y);
+  }
+  void Check(const std::vector<Vector2>& values) const {
+    for (Vector2 value : values) Check(value);
+  }
+};
+
 // Names for an enumeration's values in template data. Specialise with
 //   static constexpr std::array<std::pair<std::string_view, E>, N> values{...};
 template <class E>

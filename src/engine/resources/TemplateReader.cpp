@@ -39,6 +39,9 @@ std::string Place(const std::string& where) {
   return where.empty() ? "the root" : where;
 }
 
+// Far beyond any design; larger factors only overflow the sizes they multiply.
+constexpr FieldRange kScaleRange{-1e4f, 1e4f};
+
 int Height(const Transform& transform) {
   int height = 0;
   for (int i = 0; i < transform.ChildCount(); ++i)
@@ -229,6 +232,7 @@ void TemplateReader::ReadHeader(const Json& node, const At& at, GameObject& obje
   if (node.contains("scale")) {
     try {
       auto s = detail::ReadFloats(node["scale"], 2, 3);
+      for (float factor : s) kScaleRange.Check(factor);
       transform.SetLocalScale({s[0], s[1], s.size() > 2 ? s[2] : 1.0f});  // flat things keep z 1
     } catch (const FieldError& error) {
       throw Fault{place("scale"), error.what()};

@@ -1,7 +1,6 @@
 #include "engine/skeleton/SkeletonData.h"
 
-#include <fstream>
-
+#include "engine/resources/JsonFile.h"
 #include "engine/resources/Resources.h"
 
 namespace engine {
@@ -58,14 +57,12 @@ std::shared_ptr<SkeletonData> SkeletonData::LoadFromFile(const std::filesystem::
                                                          std::string_view name,
                                                          Resources& resources) {
   std::string prefix = "Broken skeleton data " + std::string(name) + " (" + path.string() + "): ";
-  std::ifstream in(path);
-  if (!in) {
-    resources.GetLog().Error(prefix + "cannot be read");
-    return nullptr;
-  }
-  nlohmann::json document = nlohmann::json::parse(in, nullptr, false);
-  if (document.is_discarded()) {
-    resources.GetLog().Error(prefix + "not valid JSON");
+  nlohmann::json document;
+  try {
+    document = ReadJsonFile(path);
+  } catch (const JsonFileError& error) {
+    bool text = error.GetKind() == JsonFileError::Kind::Malformed;
+    resources.GetLog().Error(prefix + (text ? "not valid JSON, " : "") + error.what());
     return nullptr;
   }
   try {
