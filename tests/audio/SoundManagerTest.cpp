@@ -19,6 +19,8 @@
 #include "game/SectionSettings.h"
 #include "support/AudioClips.h"
 #include "support/TestEngine.h"
+#include "ui/LosePopup.h"
+#include "ui/WinPopup.h"
 
 namespace {
 
@@ -160,6 +162,25 @@ TEST_F(SoundManagerTest, WinVoiceLineDipsTheMusicAndBringsItBackAfterTheLine) {
       EXPECT_FLOAT_EQ(volume, 0.7f);
     }
     previous = volume;
+  }
+}
+
+TEST_F(SoundManagerTest, TheWinAndLosePopupsDuckTheMusicUnderTheirVoiceLine) {
+  for (bool win : {true, false}) {
+    StartMusic();
+    GameObject* object = engine->CreateGameObject(win ? "WinPopup" : "LosePopup");
+    object->SetActive(false);
+    if (win)
+      object->AddComponent<WinPopup>()->OnOpen();
+    else
+      object->AddComponent<LosePopup>()->OnOpen();
+    EXPECT_TRUE(object->ActiveSelf());
+    engine->RunSeconds(0.5);
+    EXPECT_NEAR(music->volume, 0.2f, 1e-4f) << win;
+    EXPECT_TRUE(effects->IsPlaying()) << win;  // the voice line
+    engine->RunSeconds(3);
+    EXPECT_NEAR(music->volume, 0.7f, 1e-4f) << win;
+    engine->Destroy(object);
   }
 }
 

@@ -71,6 +71,12 @@ TEST_F(BadAssetTest, TemplatesNameTheFileAndThePlace) {
        "Bad.json at /components/0/count: whole number beyond int range"},
       {R"({"components": [{"type": "TemplateProbe", "mask": -1}]})",
        "Bad.json at /components/0/mask: expected a mask from 0 to 4294967295"},
+      {R"({"components": [{"type": "ParticleSystem", "duration": 1e-30, "looping": true}]})",
+       "Bad.json at /components/0/duration: must be from 0.01 to 3600"},
+      {R"({"components": [{"type": "ParticleSystem", "maxParticles": 2000000000}]})",
+       "Bad.json at /components/0/maxParticles: must be from 0 to 10000"},
+      {R"({"components": [{"type": "ParticleSystem", "bursts": [{"count": 2000000000}]}]})",
+       "Bad.json at /components/0/bursts/0: must be from 0 to 10000"},
       {Nested(20000), "Bad.json: malformed JSON, nested deeper than 256 levels at line 1, column"},
       {Nested(120),
        "Bad.json at "

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/audio/Limiter.h"
 #include "engine/core/Engine.h"
 
 namespace engine {
@@ -19,6 +20,8 @@ class WavWriter;
 class Audio : public FrameSystem {
  public:
   static constexpr int kSampleRate = 44100;
+  // The mix never goes above -1 dBFS.
+  static constexpr float kCeiling = 0.891f;
 
   explicit Audio(Engine& engine);
   ~Audio() override;
@@ -44,6 +47,7 @@ class Audio : public FrameSystem {
   std::unique_ptr<MixerDevice> device_;
   std::unique_ptr<WavWriter> wav_;
   std::vector<float> mix_;
+  Limiter limiter_{kSampleRate, kCeiling};
   double owedFrames_ = 0;  // fractions of an output frame carried to the next engine frame
 };
 

@@ -16,6 +16,8 @@ struct EnumNames<BlendMode> {
       {{"alpha", BlendMode::Alpha}, {"additive", BlendMode::Additive}}};
 };
 
+constexpr float kMostParticles = 10000;
+
 // {"time": 0.1, "count": 20}
 template <>
 struct FieldTraits<ParticleSystem::Burst> : ValueTraits<ParticleSystem::Burst> {
@@ -23,29 +25,32 @@ struct FieldTraits<ParticleSystem::Burst> : ValueTraits<ParticleSystem::Burst> {
     if (!v.is_object()) detail::WrongType("a burst {\"time\": seconds, \"count\": n}", v);
     if (v.contains("time")) FieldTraits<float>::Read(v["time"], out.time, context);
     if (v.contains("count")) FieldTraits<int>::Read(v["count"], out.count, context);
+    FieldRange{0, kMostParticles}.Check(static_cast<float>(out.count));
   }
 };
 
 static ComponentRegistration<ParticleSystem> registration("ParticleSystem");
 
 void ParticleSystem::Describe(FieldList<ParticleSystem>& f) {
-  f.Field("duration", &ParticleSystem::duration)
+  // Bounded so that no file can ask for endless cycles in a frame or millions of particles.
+  constexpr FieldRange kDistance{-1e4f, 1e4f}, kSize{0, 1e4f}, kAngle{-1e6f, 1e6f};
+  f.Field("duration", &ParticleSystem::duration, {0.01f, 3600})
       .Field("looping", &ParticleSystem::looping)
       .Field("playOnAwake", &ParticleSystem::playOnAwake)
-      .Field("startLifetime", &ParticleSystem::startLifetime)
-      .Field("startSpeed", &ParticleSystem::startSpeed)
-      .Field("startSize", &ParticleSystem::startSize)
-      .Field("startRotation", &ParticleSystem::startRotation)
+      .Field("startLifetime", &ParticleSystem::startLifetime, {0, 3600})
+      .Field("startSpeed", &ParticleSystem::startSpeed, kDistance)
+      .Field("startSize", &ParticleSystem::startSize, kSize)
+      .Field("startRotation", &ParticleSystem::startRotation, kAngle)
       .Field("startColor", &ParticleSystem::startColor)
       .Field("endColor", &ParticleSystem::endColor)
-      .Field("endSize", &ParticleSystem::endSize)
-      .Field("gravity", &ParticleSystem::gravity)
-      .Field("rateOverTime", &ParticleSystem::rateOverTime)
+      .Field("endSize", &ParticleSystem::endSize, kSize)
+      .Field("gravity", &ParticleSystem::gravity, kDistance)
+      .Field("rateOverTime", &ParticleSystem::rateOverTime, {0, kMostParticles})
       .Field("bursts", &ParticleSystem::bursts)
-      .Field("direction", &ParticleSystem::direction)
-      .Field("spread", &ParticleSystem::spread)
-      .Field("radius", &ParticleSystem::radius)
-      .Field("maxParticles", &ParticleSystem::maxParticles)
+      .Field("direction", &ParticleSystem::direction, kAngle)
+      .Field("spread", &ParticleSystem::spread, kAngle)
+      .Field("radius", &ParticleSystem::radius, kSize)
+      .Field("maxParticles", &ParticleSystem::maxParticles, {0, kMostParticles})
       .Field("sprite", &ParticleSystem::sprite)
       .Field("blend", &ParticleSystem::blend)
       .Field("seed", &ParticleSystem::seed);
