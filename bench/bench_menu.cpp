@@ -66,9 +66,10 @@ void BM_MenuFramePrepare(benchmark::State& state) {
 }
 BENCHMARK(BM_MenuFramePrepare)->Unit(benchmark::kMicrosecond);
 
-// One frame of the game's code, then its triangles handed to SDL's GPU
-// renderer, without waiting for the GPU.
-void BM_MenuFramePrepareAndSubmit(benchmark::State& state) {
+// One frame of the game's code, then its commands queued in SDL's GPU
+// renderer; the GPU work runs later, outside the timing
+// (BM_MenuOffscreenFrameFinished waits for it).
+void BM_MenuFramePrepareAndQueue(benchmark::State& state) {
   Menu menu;
   for (auto _ : state) {
     menu.engine->Frame();
@@ -77,10 +78,10 @@ void BM_MenuFramePrepareAndSubmit(benchmark::State& state) {
   menu.Render().Device()->Finish();
   menu.Report(state);
 }
-BENCHMARK(BM_MenuFramePrepareAndSubmit)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MenuFramePrepareAndQueue)->Unit(benchmark::kMicrosecond);
 
-// The whole offscreen frame until its pixels are done, on whatever renderer
-// the machine has (Mesa's software OpenGL here): for reference only.
+// The whole offscreen frame until the GPU has finished its pixels, on
+// whatever renderer the machine has (Mesa's software OpenGL here).
 void BM_MenuOffscreenFrameFinished(benchmark::State& state) {
   Menu menu;
   for (auto _ : state) {

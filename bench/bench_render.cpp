@@ -120,17 +120,18 @@ void BM_PrepareFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_PrepareFrame)->Unit(benchmark::kMicrosecond);
 
-// Preparing and handing the frame to SDL's GPU renderer, without waiting for it.
-void BM_PrepareAndSubmitFrame(benchmark::State& state) {
+// Preparing the frame and queueing its commands in SDL's GPU renderer; the GPU
+// work runs later, outside the timing (BM_OffscreenFrameFinished waits for it).
+void BM_PrepareAndQueueFrame(benchmark::State& state) {
   Scene scene;
   for (auto _ : state) scene.Render().DrawScreen();
   scene.Render().Device()->Finish();
   scene.Report(state);
 }
-BENCHMARK(BM_PrepareAndSubmitFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PrepareAndQueueFrame)->Unit(benchmark::kMicrosecond);
 
-// The whole offscreen frame until the pixels are done, on whatever renderer
-// the machine has (Mesa's software OpenGL here): for reference only.
+// The whole offscreen frame until the GPU has finished its pixels, on whatever
+// renderer the machine has (Mesa's software OpenGL here).
 void BM_OffscreenFrameFinished(benchmark::State& state) {
   Scene scene;
   for (auto _ : state) {

@@ -38,6 +38,9 @@ const char* const kUsage =
     "                    end by EX,EY (world units)\n"
     "  --events FILE     with --headless: write what happened as JSON lines\n"
     "                    (a played level ends at its first win or lose)\n"
+    "  --play-on         with --headless and --level: keep running after the level's win\n"
+    "                    or loss (until --frames), so popups and further levels can be\n"
+    "                    tapped; --events then also has the popups' open and close\n"
     "  --help            show this help\n"
     "  --version         show the version\n"
     "\n"
@@ -175,6 +178,8 @@ std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args,
       const std::string* file = value("a file name");
       if (!file) return std::nullopt;
       options.replay = *file;
+    } else if (arg == "--play-on") {
+      options.playOn = true;
     } else if (arg == "--autoplay") {
       options.autoplay = true;
     } else if (arg == "--autoplay-nudge") {
@@ -211,9 +216,10 @@ std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args,
     error = "--screenshot needs --headless";
     return std::nullopt;
   }
-  bool plays = !options.replay.empty() || options.autoplay || !options.events.empty();
+  bool plays =
+      !options.replay.empty() || options.autoplay || !options.events.empty() || options.playOn;
   if (plays && !options.headless) {
-    error = "--replay, --autoplay and --events need --headless";
+    error = "--replay, --autoplay, --events and --play-on need --headless";
     return std::nullopt;
   }
   if (!options.replay.empty() && options.autoplay) {

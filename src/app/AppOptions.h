@@ -27,6 +27,7 @@ struct AppOptions {
   std::optional<int> level;          // start play on this level directly
   std::filesystem::path replay;      // headless: pointer events to feed, one a line
   bool autoplay = false;             // headless: draw the level's hint strokes
+  bool playOn = false;               // headless: keep going after the level ends
   // Autoplay: every hint stroke's start and end moved by these world offsets.
   std::array<float, 4> autoplayNudge{};
   std::filesystem::path events;  // headless: what happened, as JSON lines

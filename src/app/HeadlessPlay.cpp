@@ -104,7 +104,7 @@ int RunHeadlessPlay(engine::Engine& engine, const AppOptions& options, RunFiles&
   const long levelFrame = frame;
   double idleSince = -1;
   for (; frame < budget && !engine.QuitRequested(); ++frame) {
-    if (options.level && log.Ended()) break;
+    if (options.level && log.Ended() && !options.playOn) break;
     if (log.WriteFailed()) break;
     if (driver) {
       driver->BeforeFrame(engine, log);

@@ -14,6 +14,7 @@
 #include "game/EventName.h"
 #include "game/Level.h"
 #include "game/SectionSettings.h"
+#include "game/SpritePrefetch.h"
 #include "game/TaskUtil.h"
 #include "services/Bridge.h"
 #include "shop/ShopPopup.h"
@@ -71,6 +72,7 @@ void GameController::InitLevel() {
 }
 
 void GameController::OnFirstFrame() {
+  StartRoutine(PrefetchSprites(GetEngine(), "Sprites"));
   fixedDeltaTime_ = GetEngine().GetTime().FixedDeltaTime();
   currentLevelID = SectionSettings::CurrentLevel();
   float aspect = CurrentScreenAspect();

@@ -26,6 +26,7 @@
 #include "lines/LineDrawer.h"
 #include "ui/CameraViewportHandle.h"
 #include "ui/GamePlay.h"
+#include "ui/HighlightHintPopup.h"
 #include "ui/UIController.h"
 
 namespace {
@@ -35,6 +36,12 @@ engine::ComponentRegistration<Level> registration("Level");
 constexpr float kSameSpot = 1e-10f;
 constexpr float kShortestStroke = 1.0f;
 constexpr int kGiveUpLosses = 5;  // losses in a row that pass the level
+constexpr float kHintOfferDelay = 0.5f;
+
+HighlightHintPopup* HintOffer() {
+  UIController* ui = UIController::instance.get();
+  return ui && ui->gamePlay ? ui->gamePlay->highlightHintPopup.get() : nullptr;
+}
 
 void SetAllShown(const std::vector<engine::Ref<engine::GameObject>>& objects, bool shown) {
   for (const auto& object : objects)
@@ -89,6 +96,9 @@ void Level::OnFirstFrame() {
   TaskUtil::Delay(
       this, [this] { FreezeTime(); }, 0.25f);
   if (SectionSettings::LoseAtLvX() != CurrentLevelID()) SectionSettings::SetCountLoseAtLvX(0);
+  if (HighlightHintPopup::ShouldOffer(CurrentLevelID()))
+    TaskUtil::Delay(
+        this, [] { if (HighlightHintPopup* offer = HintOffer()) offer->OnOpen(); }, kHintOfferDelay);
   listCollider2D.clear();
   for (engine::Collider2D* collider : Owner().GetComponentsInChildren<engine::Collider2D>())
     listCollider2D.push_back(collider);
@@ -216,6 +226,7 @@ void Level::Win(Callback<> callback) {
   for (const auto& target : targets)
     if (target) target->Owner().SetActive(false);
   SectionSettings::SetCountLoseAtLvX(0);
+  if (HighlightHintPopup* offer = HintOffer()) offer->OnClose();
   if (levelSound) levelSound->PlayWinSound();
   TaskUtil::Delay(
       this, [callback] { callback(); }, delayWinPopup);
@@ -227,6 +238,7 @@ void Level::Win(Callback<> callback) {
 void Level::Lose(Callback<> callback) {
   if (isLose) return;
   isLose = true;
+  if (HighlightHintPopup* offer = HintOffer()) offer->OnClose();
   TaskUtil::Delay(
       this,
       [this] {

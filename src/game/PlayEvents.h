@@ -52,6 +52,11 @@ class PlayEvents {
   // A hazard names its hit reaction just before it ends the level; the lose
   // event carries it ("None" when nothing named one).
   static void HitReaction(std::string reaction) { hitReaction_ = std::move(reaction); }
+  // name: "win", "lose", "level_select", "hint_offer", "rate", "unlock_item" or "shop";
+  // action: "open" or "close".
+  static void Popup(std::string name, std::string action) {
+    Report("popup", {{"name", std::move(name)}, {"action", std::move(action)}});
+  }
   static void Lose(int level) {
     Report("lose", {{"level", level}, {"reaction", std::exchange(hitReaction_, "None")}});
   }

@@ -27,6 +27,7 @@ void Bridge::SendEventLoadLevel(int) {}
 void Bridge::SendEventShowHint(int) {}
 void Bridge::SendEventShowHelp(int) {}
 void Bridge::PrivacyPolicy() {}
+void Bridge::OpenRate() {}
 void Bridge::HideCrossAds(engine::RectTransform*) {}
 
 void Bridge::ShowCrossAds(engine::RectTransform* container, float scale, float /*delayShow*/) {

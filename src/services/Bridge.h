@@ -20,6 +20,8 @@ class Bridge : public engine::Component {
   void SendEventShowHint(int level);
   void SendEventShowHelp(int level);
   void PrivacyPolicy();
+  // Opens the app's store page.
+  virtual void OpenRate();
   void ShowCrossAds(engine::RectTransform* container, float scale, float delayShow);
   void HideCrossAds(engine::RectTransform* container);
 

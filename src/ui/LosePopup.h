@@ -1,15 +1,26 @@
 #pragma once
 
-#include "engine/core/Component.h"
-#include "engine/core/Transform.h"
-#include "engine/resources/ComponentRegistry.h"
+#include <array>
+#include <string>
 
-// The popup shown after a level ends. It opens by activating its object.
-class LosePopup : public engine::Component {
+#include "engine/core/Transform.h"
+#include "ui/ResultPopup.h"
+
+// The popup after a lost level. It leaves the progress as it is, unless the
+// player skips the level for a rewarded ad.
+class LosePopup : public ResultPopup {
  public:
   // Where the camera zooms at opening; set by the hazard that ended the level.
   engine::Ref<engine::Transform> losePos;
+  std::array<std::string, 4> tittleRandoms{"Oh no!", "Poor fellow!", "What a pity!", "Oops!"};
 
   void OnOpen();
+  void OnClose();
+  void OnClickSelectLevel();
+  void OnClickSkipLevel();
+  void OnClickRePlay();
+  void OnClickBackToMainMenu();
   void SetLosePos(engine::Transform* pos) { losePos = pos; }
+
+  static void Describe(engine::FieldList<LosePopup>& f);
 };

@@ -126,14 +126,13 @@ void UIController::OnFirstFrame() {
 
 engine::Routine UIController::CheckInternetCO() {
   engine::Network& network = GetEngine().Service<engine::Network>();
+  bool wasOffline = false;
   while (true) {
     co_await engine::WaitForRealSeconds(1);
-    if (network.InternetReachability() == engine::NetworkReachability::NotReachable) {
-      engine::LogInfo("No internet connection");
-      SetShown(noInternetPopup, true);
-    } else {
-      SetShown(noInternetPopup, false);
-    }
+    bool offline = network.InternetReachability() == engine::NetworkReachability::NotReachable;
+    if (offline && !wasOffline) engine::LogInfo("No internet connection");
+    SetShown(noInternetPopup, offline);
+    wasOffline = offline;
   }
 }
 

@@ -1,17 +1,161 @@
 #include "ui/WinPopup.h"
 
 #include "audio/SoundManager.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/Engine.h"
+#include "game/GameController.h"
+#include "game/Level.h"
+#include "game/PlayEvents.h"
+#include "game/SectionSettings.h"
+#include "game/TaskUtil.h"
+#include "services/Bridge.h"
+#include "ui/GamePlay.h"
+#include "ui/ListLevel.h"
+#include "ui/RateController.h"
+#include "ui/UIController.h"
 
 namespace {
 engine::ComponentRegistration<WinPopup> registration("WinPopup");
+
+constexpr float kFireworksOffDelay = 0.1f;
+constexpr float kCelebrateDelay = 1.0f;
+constexpr float kFireworksBeginLength = 0.767f;
+constexpr float kRateCheckDelay = 0.25f;
+constexpr float kShareDelay = 0.05f;
+
+void ShowInterstitial() {
+  if (Bridge* bridge = Bridge::Instance()) bridge->ShowInterstitialAd(false);
+}
 }  // namespace
 
-// The music dips under the popup's voice line and comes back after it.
+void WinPopup::Describe(engine::FieldList<WinPopup>& f) {
+  DescribeShared(f);
+  f.Field("buttonReward", &WinPopup::buttonReward)
+      .Field("fireworks", &WinPopup::fireworks)
+      .Field("adsObj", &WinPopup::adsObj)
+      .Field("tickObj", &WinPopup::tickObj)
+      .Field("fx", &WinPopup::fx)
+      .Field("lineAttachmentSources", &WinPopup::lineAttachmentSources)
+      .Field("hatAttachmentSources", &WinPopup::hatAttachmentSources)
+      .Field("skinAttachmentSources", &WinPopup::skinAttachmentSources)
+      .Method("OnClickSelectLevel", &WinPopup::OnClickSelectLevel)
+      .Method("OnClickNextLevel", &WinPopup::OnClickNextLevel)
+      .Method("OnClickRePlay", &WinPopup::OnClickRePlay)
+      .Method("OnClickBackToMainMenu", &WinPopup::OnClickBackToMainMenu)
+      .Method("OnClickButtonShare", &WinPopup::OnClickButtonShare);
+}
+
+void WinPopup::SetFireworks(const char* animation, bool loop) {
+  for (const auto& firework : fireworks)
+    if (firework) firework->GetAnimationState().SetAnimation(0, animation, loop);
+}
+
 void WinPopup::OnOpen() {
-  Owner().SetActive(true);
+  PrepareOpening();
+  unlockItem = false;
+  PlayEvents::Popup("win", "open");
+  TaskUtil::Delay(
+      this, [this] { SetFireworks("off", false); }, kFireworksOffDelay);
+  // No cosmetic can be offered yet, so the reward button stays hidden.
+  if (buttonReward) buttonReward->Owner().SetActive(false);
+
+  GameController* game = GameController::instance.get();
+  checkoutSelect = game && game->currentLevelID == SectionSettings::TotalLevel();
   if (SoundManager* sound = SoundManager::instance.get()) {
     sound->StartFadeOutBGM();
     sound->PlayWin();
   }
+  engine::Vector3 target{0, 0, 0};
+  if (game && game->currentLevel && game->currentLevel->winPos)
+    target = game->currentLevel->winPos->Position() + engine::Vector3{0, game->WinOffsetY, 0};
+  RevealAfterDelay(target);
+  PopButtonsAfterDelay();
+  TaskUtil::Delay(
+      this,
+      [this] {
+        SetFireworks("begin", false);
+        if (fx) fx->Play();
+        if (SoundManager* sound = SoundManager::instance.get()) sound->PlayAudioClip(sound->celebrate);
+        TaskUtil::Delay(
+            this, [this] { SetFireworks("idle", true); }, kFireworksBeginLength);
+      },
+      kCelebrateDelay);
+  if (tittleText)
+    tittleText->text = tittleRandoms[GetEngine().GetRandom().Range(0, static_cast<int>(tittleRandoms.size()))];
+  if (RateController* rate = RateController::instance.get())
+    TaskUtil::Delay(
+        rate, [] { if (RateController::instance) RateController::instance->CheckRateStatus(); },
+        kRateCheckDelay);
+  if (!game) return;
+  currentLevel = game->currentLevelID;
+  game->NextLevelData();
+}
+
+void WinPopup::OnClose() {
+  CloseShared();
+  PlayEvents::Popup("win", "close");
+}
+
+void WinPopup::OnClickSelectLevel() {
+  engine::Ref<WinPopup> self = this;
+  UIController::instance->StartFadeScreen([self] {
+    UIController* ui = UIController::instance.get();
+    if (ui && ui->hintObj) ui->hintObj->SetActive(true);
+    if (ui && ui->helpObj) ui->helpObj->SetActive(true);
+    if (GameController* game = GameController::instance.get()) game->DestroyLevel();
+    if (SoundManager* sound = SoundManager::instance.get())
+      sound->PlayBackgroundSound(sound->listMusicSelectLevel);
+    if (self) self->OnClose();
+    if (ui && ui->listLevel) ui->listLevel->OnOpen(false, false);
+  });
+  ShowInterstitial();
+}
+
+void WinPopup::OnClickNextLevel() {
+  GameController* game = GameController::instance.get();
+  if (!game || currentLevel < 1 || currentLevel > static_cast<int>(game->levels.size())) return;
+  bool unlockedByAds = game->levels[currentLevel - 1].State() == LevelState::UnlockByAds;
+  engine::Ref<WinPopup> self = this;
+  UIController::instance->StartFadeScreen([self, unlockedByAds] {
+    if (!self) return;
+    self->OnClose();
+    self->ContinueToNextLevel(unlockedByAds);
+  });
+  ShowInterstitial();
+}
+
+void WinPopup::OnClickRePlay() {
+  engine::Ref<WinPopup> self = this;
+  UIController::instance->StartFadeScreen([self] {
+    if (!self) return;
+    self->OnClose();
+    GameController* game = GameController::instance.get();
+    if (game) game->LoadLevel(self->currentLevel);
+    if (Bridge* bridge = Bridge::Instance()) {
+      bridge->SendEventLoadLevel(self->currentLevel);
+      bridge->ShowInterstitialAd(false);
+    }
+    if (UIController* ui = UIController::instance.get(); ui && ui->gamePlay) ui->gamePlay->OnOpen();
+  });
+}
+
+void WinPopup::OnClickBackToMainMenu() {
+  engine::Ref<WinPopup> self = this;
+  UIController::instance->StartFadeScreen([self] {
+    if (UIController* ui = UIController::instance.get()) ui->BackToMain();
+    if (SoundManager* sound = SoundManager::instance.get())
+      sound->PlayBackgroundSound(sound->listMusicMainMenu);
+    if (self) self->OnClose();
+  });
+  ShowInterstitial();
+}
+
+void WinPopup::OnClickButtonShare() {
+  if (UIController* ui = UIController::instance.get(); ui && ui->captureCanvasObj)
+    ui->captureCanvasObj->SetActive(true);
+  TaskUtil::Delay(
+      this,
+      [] {
+        if (GameController* game = GameController::instance.get()) game->CapturePose2WhenWin();
+      },
+      kShareDelay);
 }

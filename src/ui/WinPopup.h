@@ -1,10 +1,37 @@
 #pragma once
 
-#include "engine/core/Component.h"
-#include "engine/resources/ComponentRegistry.h"
+#include <array>
+#include <string>
+#include <vector>
 
-// The popup shown after a level ends. It opens by activating its object.
-class WinPopup : public engine::Component {
+#include "engine/render/ParticleSystem.h"
+#include "engine/skeleton/SkeletonGraphic.h"
+#include "ui/ResultPopup.h"
+
+// The popup after a won (or skipped) level. Opening it records the level as
+// passed and moves the current level on.
+class WinPopup : public ResultPopup {
  public:
+  engine::Ref<engine::SkeletonGraphic> buttonReward;
+  std::vector<engine::Ref<engine::SkeletonGraphic>> fireworks;
+  engine::Ref<engine::GameObject> adsObj;
+  engine::Ref<engine::GameObject> tickObj;
+  engine::Ref<engine::ParticleSystem> fx;
+  bool unlockItem = false;
+  std::vector<std::string> lineAttachmentSources, hatAttachmentSources, skinAttachmentSources;
+  std::array<std::string, 5> tittleRandoms{"Very Impressive!", "Amazing !", "Righteous Distress",
+                                           "So Good", "So Easy"};
+
   void OnOpen();
+  void OnClose();
+  void OnClickSelectLevel();
+  void OnClickNextLevel();
+  void OnClickRePlay();
+  void OnClickBackToMainMenu();
+  void OnClickButtonShare();
+
+  static void Describe(engine::FieldList<WinPopup>& f);
+
+ private:
+  void SetFireworks(const char* animation, bool loop);
 };

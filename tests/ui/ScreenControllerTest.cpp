@@ -293,11 +293,14 @@ TEST_F(ScreenControllerTest, TheNoInternetNoticeFollowsTheNetworkWithinASecond) 
   EXPECT_TRUE(Ui().noInternetPopup->ActiveSelf());
   EXPECT_TRUE(engine.Logged(LogLevel::Info, "No internet connection"));
   engine->RunSeconds(2.0);
-  EXPECT_GE(engine.CountLogged("No internet connection"), 3) << "logged on every check";
+  EXPECT_EQ(engine.CountLogged("No internet connection"), 1) << "logged when it changes";
 
   network.SetOnline(true);
   engine->RunSeconds(1.0);
   EXPECT_FALSE(Ui().noInternetPopup->ActiveSelf());
+  network.SetOnline(false);
+  engine->RunSeconds(1.0);
+  EXPECT_EQ(engine.CountLogged("No internet connection"), 2) << "lost again";
 }
 
 TEST_F(ScreenControllerTest, TheDimPanelFadesInAndOutOnItsOwnTimings) {

@@ -174,8 +174,10 @@ SDL_Texture* GraphicsDevice::Acquire(const Texture& texture) {
                                              : SDL_ScaleModeNearest);
     gpu.alive = texture.LifeToken();
   }
-  if (!texture.IsRenderTarget() && !texture.Pixels().Empty())
+  if (!texture.IsRenderTarget() && !texture.Pixels().Empty()) {
     SDL_UpdateTexture(gpu.texture, nullptr, texture.Pixels().Data(), texture.Width() * 4);
+    texture.Uploaded();
+  }
   gpu.version = texture.Version();
   return gpu.texture;
 }

@@ -60,7 +60,7 @@ Font::~Font() {
 }
 
 void Font::AddPage() {
-  pages_.push_back(std::make_shared<Texture>(Image(pageSide_, pageSide_)));
+  pages_.push_back(std::make_shared<Texture>(Image(pageSide_, pageSide_), Texture::Filter::Linear, Texture::Copy::Keep));
   shelfX_ = shelfY_ = 1;
   shelfHeight_ = 0;
 }

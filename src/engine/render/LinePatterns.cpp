@@ -25,7 +25,7 @@ const std::shared_ptr<Texture>& SoftLineTexture() {
   static const std::shared_ptr<Texture> texture = [] {
     Image image(1, kAcross);
     for (int y = 0; y < kAcross; ++y) image.At(0, y) = Rgba8::From({1, 1, 1, EdgeAlpha(y)});
-    return std::make_shared<Texture>(std::move(image));
+    return std::make_shared<Texture>(std::move(image), Texture::Filter::Linear, Texture::Copy::Keep);
   }();
   return texture;
 }
@@ -41,7 +41,7 @@ const std::shared_ptr<Texture>& SoftDotTexture() {
         float a = Clamp01((1 - d) * 3);  // solid core, soft rim
         image.At(x, y) = Rgba8::From({1, 1, 1, a * a * (3 - 2 * a)});
       }
-    return std::make_shared<Texture>(std::move(image));
+    return std::make_shared<Texture>(std::move(image), Texture::Filter::Linear, Texture::Copy::Keep);
   }();
   return texture;
 }
@@ -76,7 +76,7 @@ std::shared_ptr<Texture> MakeLinePattern(std::string_view pattern,
       image.At(x, y) = Rgba8::From(c);
     }
   }
-  return std::make_shared<Texture>(std::move(image));
+  return std::make_shared<Texture>(std::move(image), Texture::Filter::Linear, Texture::Copy::Keep);
 }
 
 }  // namespace engine

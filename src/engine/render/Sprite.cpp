@@ -14,7 +14,7 @@ Sprite::Sprite(std::string name, VectorArt art, float pixelsPerUnit, Vector2 piv
       height_(art.height),
       pixelsPerUnit_(pixelsPerUnit),
       pivot_(pivot),
-      art_(std::move(art)) {}
+      raster_(RasterJob::Start(std::move(art))) {}
 
 Sprite::Sprite(std::string name, Image pixels, float pixelsPerUnit, Vector2 pivot)
     : name_(std::move(name)),
@@ -31,8 +31,8 @@ Vector2 Sprite::Size() const {
 
 const std::shared_ptr<Texture>& Sprite::GetTexture() const {
   if (!texture_) {
-    texture_ = std::make_shared<Texture>(Rasterize(*art_));
-    art_.reset();
+    texture_ = std::make_shared<Texture>(raster_->Take());
+    raster_.reset();
   }
   return texture_;
 }

@@ -4,11 +4,11 @@
 #include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
-#include <optional>
 #include <string>
 #include <string_view>
 
 #include "engine/core/Math.h"
+#include "engine/render/RasterJob.h"
 #include "engine/render/Texture.h"
 #include "engine/render/VectorArt.h"
 
@@ -17,7 +17,7 @@ namespace engine {
 class Resources;
 
 // A picture to draw: vector shapes from a ".sprite.json" file (drawn into
-// pixels the first time it is drawn) or a PNG file.
+// pixels on a background thread from load on) or a PNG file.
 //   {"size": [128, 128], "pixelsPerUnit": 100, "pivot": [0.5, 0.5],
 //    "shapes": [{"type": "roundRect", "rect": [8, 8, 112, 112], "radius": 24,
 //                "fill": {"linear": [[0, 0], [0, 128]], "colors": ["#ffd34e", "#ff9f1c"]},
@@ -56,7 +56,7 @@ class Sprite {
   int width_ = 0, height_ = 0;
   float pixelsPerUnit_;
   Vector2 pivot_;
-  mutable std::optional<VectorArt> art_;  // until first drawn
+  mutable std::shared_ptr<RasterJob> raster_;  // until first drawn
   mutable std::shared_ptr<Texture> texture_;
 };
 

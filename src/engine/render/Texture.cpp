@@ -9,11 +9,12 @@ static uint64_t NextTextureId() {
   return next++;
 }
 
-Texture::Texture(Image pixels, Filter filter)
+Texture::Texture(Image pixels, Filter filter, Copy copy)
     : id_(NextTextureId()),
       width_(pixels.Width()),
       height_(pixels.Height()),
       filter_(filter),
+      copy_(copy),
       pixels_(std::move(pixels)) {}
 
 Texture::Texture(int width, int height)
@@ -22,6 +23,10 @@ Texture::Texture(int width, int height)
 Image& Texture::EditPixels() {
   ++version_;
   return pixels_;
+}
+
+void Texture::Uploaded() const {
+  if (copy_ == Copy::FreeOnUpload) pixels_ = Image();
 }
 
 void Texture::ReplacePixels(Image pixels) {
@@ -33,7 +38,7 @@ void Texture::ReplacePixels(Image pixels) {
 
 const std::shared_ptr<Texture>& Texture::White() {
   static const std::shared_ptr<Texture> white =
-      std::make_shared<Texture>(Image(1, 1, {255, 255, 255, 255}), Filter::Nearest);
+      std::make_shared<Texture>(Image(1, 1, {255, 255, 255, 255}), Filter::Nearest, Copy::Keep);
   return white;
 }
 

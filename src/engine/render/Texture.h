@@ -8,12 +8,16 @@
 namespace engine {
 
 // Pixels the GPU draws from. The graphics device uploads a copy when first
-// drawn and again after Touch(); a render target lives on the GPU only.
+// drawn and again after EditPixels(); a render target lives on the GPU only.
+// Once uploaded the CPU copy is freed, unless the texture keeps its pixels:
+// those edited later, or shared by every engine in the process.
 class Texture {
  public:
   enum class Filter { Linear, Nearest };
 
-  explicit Texture(Image pixels, Filter filter = Filter::Linear);
+  enum class Copy { FreeOnUpload, Keep };
+
+  explicit Texture(Image pixels, Filter filter = Filter::Linear, Copy copy = Copy::FreeOnUpload);
   // A render target of that size.
   Texture(int width, int height);
   virtual ~Texture() = default;
@@ -28,7 +32,9 @@ class Texture {
   Filter GetFilter() const { return filter_; }
   const Image& Pixels() const { return pixels_; }
   // For changes to the pixels: the device uploads them again before the next draw.
-  Image& EditPixels();
+  Image& EditPixels();  // needs Copy::Keep
+  // The device has the pixels now.
+  void Uploaded() const;
   void ReplacePixels(Image pixels);
 
   // A 1x1 white pixel: draws plain colour.
@@ -43,7 +49,8 @@ class Texture {
   int width_ = 0, height_ = 0;
   bool renderTarget_ = false;
   Filter filter_ = Filter::Linear;
-  Image pixels_;
+  Copy copy_ = Copy::Keep;
+  mutable Image pixels_;  // freed by Uploaded()
   std::shared_ptr<const char> life_ = std::make_shared<const char>(0);
 };
 

@@ -38,6 +38,17 @@ TEST_F(RenderTest, OffscreenFrameShowsSpritesLinesAndOrder) {
   EXPECT_TRUE(Near(At(image, *camera, {4.3f, -3}), kWhite));  // round end past the last point
 }
 
+TEST_F(RenderTest, UploadedSpritesFreeTheirPixelsYetKeepDrawing) {
+  auto sprite = Square({1, 0, 0, 1});
+  AddSprite({0, 0}, sprite);
+  EXPECT_TRUE(Near(At(Capture("first"), *camera, {0, 0}), kRed));
+  const Texture& texture = *sprite->GetTexture();
+  EXPECT_TRUE(texture.Pixels().Empty()) << "the GPU holds them";
+  EXPECT_EQ(texture.Width(), sprite->PixelWidth());
+  EXPECT_FALSE(Texture::White()->Pixels().Empty()) << "shared by every engine: kept";
+  EXPECT_TRUE(Near(At(Capture("again"), *camera, {0, 0}), kRed));
+}
+
 TEST_F(RenderTest, CameraMovesAndZoomsTheView) {
   AddSprite({3, 0}, Square({1, 0, 0, 1}));
   camera->GetTransform().SetPosition({3, 0, -10});

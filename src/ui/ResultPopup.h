@@ -1,0 +1,46 @@
+#pragma once
+
+#include "crossads/CrossAdsEvent.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/resources/ComponentRegistry.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Text.h"
+
+// What the win and lose popups share: their body, a title, three buttons that
+// pop in one after another, the part whose scale is kept, the promotion panel.
+class ResultPopup : public engine::Component {
+ public:
+  engine::Ref<engine::CanvasGroup> container;
+  engine::Ref<engine::GameObject> levelPlay;
+  engine::Ref<engine::Text> tittleText;
+  engine::Ref<engine::GameObject> buttonNext, buttonSelectLv, buttonReplay;
+  engine::Ref<CrossAdsEvent> crossAds;
+  engine::Vector3 v{1, 1, 1};
+  bool checkoutSelect = false;
+  int currentLevel = 0;
+
+  template <class P>
+  static void DescribeShared(engine::FieldList<P>& f) {
+    using engine::Ref;
+    f.template Field<Ref<engine::CanvasGroup>>("container", &P::container)
+        .template Field<Ref<engine::GameObject>>("levelPlay", &P::levelPlay)
+        .template Field<Ref<engine::Text>>("tittleText", &P::tittleText)
+        .template Field<Ref<engine::GameObject>>("buttonNext", &P::buttonNext)
+        .template Field<Ref<engine::GameObject>>("buttonSelectLv", &P::buttonSelectLv)
+        .template Field<Ref<engine::GameObject>>("buttonReplay", &P::buttonReplay)
+        .template Field<Ref<CrossAdsEvent>>("crossAds", &P::crossAds);
+  }
+
+ protected:
+  // Hides the body and buttons, remembers levelPlay's scale, activates the popup.
+  void PrepareOpening();
+  // After 0.5 s on the rate controller (so it runs even if the popup closes):
+  // the in-game panel closes, the body fades in and the camera zooms to `target`.
+  void RevealAfterDelay(engine::Vector3 target);
+  // After 0.5 s: replay, then select level, then next grow in turn; then the panel shows.
+  void PopButtonsAfterDelay();
+  void CloseShared();
+  // The level that ended, or a random one from 30 when it was the last, as Next loads it.
+  void ContinueToNextLevel(bool unlockedByAds);
+};

@@ -1,0 +1,305 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Engine.h"
+#include "engine/prefs/Preferences.h"
+#include "engine/resources/SceneLoader.h"
+#include "game/GameController.h"
+#include "game/LevelData.h"
+#include "game/SectionSettings.h"
+#include "services/Bridge.h"
+#include "support/TestEngine.h"
+#include "ui/GamePlay.h"
+#include "ui/HighlightHintPopup.h"
+#include "ui/LosePopup.h"
+#include "ui/RateController.h"
+#include "ui/RatePopup.h"
+#include "ui/UIController.h"
+#include "ui/WinPopup.h"
+
+namespace {
+
+// A bridge whose rewarded ads pay out at once, or never, and that notes store-page opens.
+class TestBridge : public Bridge {
+ public:
+  bool pays = true;
+  int rated = 0;
+  void ShowRewardedAd(Callback<> OnCompleted) override {
+    if (pays) OnCompleted();
+  }
+  void OpenRate() override { ++rated; }
+};
+
+// The main scene of a returning player whose highest level is `highest`.
+struct PopupsTest : ::testing::Test {
+  test::TestEngine engine;
+  TestBridge* bridge = nullptr;
+
+  void Start(int highest) {
+    engine::GameObject* services = engine->CreateGameObject("Services");
+    engine->KeepAcrossScenes(services);  // registered before the scene's own bridge
+    bridge = services->AddComponent<TestBridge>();
+    SectionSettings::SetFirstOpen(false);
+    SectionSettings::SetLastLevel(highest);
+    SectionSettings::SetCurrentLevel(highest);
+    ASSERT_TRUE(engine::LoadScene(*engine, "Scene/Main"));
+    engine->Frame();
+    ASSERT_EQ(Bridge::Instance(), bridge);
+  }
+  UIController& Ui() { return *UIController::instance; }
+  GameController& Game() { return *GameController::instance; }
+  WinPopup& Win() { return *Ui().winPopup; }
+  LosePopup& Lose() { return *Ui().losePopup; }
+  void Play(int level) {
+    Ui().HideMainMenu();
+    Game().LoadLevel(level);
+    Ui().gamePlay->OnOpen();
+    engine->Frame();
+  }
+  static LevelState Stored(int level) { return LevelData(level - 1).State(); }
+  bool Fading() { return Ui().fadeScreen && Ui().fadeScreen->Owner().ActiveSelf(); }
+};
+
+TEST_F(PopupsTest, OpeningTheWinPopupRecordsTheLevelAndReplayReloadsIt) {
+  Start(7);
+  Play(7);
+  Win().OnOpen();
+  EXPECT_EQ(Stored(7), LevelState::Pass);
+  EXPECT_EQ(Stored(8), LevelState::Processing);
+  EXPECT_EQ(SectionSettings::CurrentLevel(), 8);
+  EXPECT_EQ(SectionSettings::LastLevel(), 8);
+  EXPECT_EQ(Win().currentLevel, 7);
+
+  engine->RunSeconds(2);
+  EXPECT_FLOAT_EQ(Win().container->alpha, 1);
+  for (auto* button : {&Win().buttonNext, &Win().buttonSelectLv, &Win().buttonReplay})
+    EXPECT_FLOAT_EQ((*button)->GetTransform().LocalScale().x, 1);
+  const auto& titles = Win().tittleRandoms;
+  EXPECT_NE(std::find(titles.begin(), titles.end(), Win().tittleText->text), titles.end());
+
+  Win().OnClickRePlay();
+  engine->RunSeconds(1);
+  EXPECT_FALSE(Win().Owner().ActiveSelf());
+  EXPECT_EQ(Game().currentLevelID, 7);
+  ASSERT_TRUE(Game().currentLevel);
+  EXPECT_EQ(SectionSettings::CurrentLevel(), 8) << "a replay keeps the advanced progress";
+}
+
+TEST_F(PopupsTest, NextAfterTheLastLevelLoadsARandomLevelFrom30To199) {
+  for (int run = 0; run < 5; ++run) {
+    SCOPED_TRACE(run);
+    engine.Restart();
+    Start(200);
+    engine->GetRandom().Seed(run);
+    Play(200);
+    Win().OnOpen();
+    EXPECT_TRUE(Win().checkoutSelect);
+    engine->RunSeconds(2);
+    Win().OnClickNextLevel();
+    engine->RunSeconds(1);
+    EXPECT_FALSE(Win().Owner().ActiveSelf());
+    EXPECT_GE(Game().currentLevelID, 30);
+    EXPECT_LE(Game().currentLevelID, 199);
+    EXPECT_EQ(SectionSettings::CurrentLevel(), Game().currentLevelID);
+    EXPECT_TRUE(Game().currentLevel);
+  }
+}
+
+TEST_F(PopupsTest, NextAfterALevelUnlockedByAnAdReturnsToTheHighestLevel) {
+  Start(12);
+  LevelData(19).SetState(LevelState::UnlockByAds);
+  Game().levels[19].SetState(LevelState::UnlockByAds);
+  Play(20);
+  Win().OnOpen();
+  Win().OnClickNextLevel();
+  engine->RunSeconds(1);
+  EXPECT_EQ(Game().currentLevelID, 12);
+  EXPECT_EQ(SectionSettings::LastLevel(), 12);
+}
+
+TEST_F(PopupsTest, TheLosePopupKeepsProgressAndReplaysAtOnceWithoutAFade) {
+  Start(6);
+  Play(6);
+  Lose().OnOpen();
+  EXPECT_EQ(SectionSettings::CurrentLevel(), 6);
+  EXPECT_EQ(SectionSettings::LastLevel(), 6);
+  EXPECT_NE(Stored(6), LevelState::Pass);
+  engine->RunSeconds(2);
+  const auto& titles = Lose().tittleRandoms;
+  EXPECT_NE(std::find(titles.begin(), titles.end(), Lose().tittleText->text), titles.end());
+
+  engine::GameObject* before = Game().currentLevelObject.get();
+  Lose().OnClickRePlay();
+  EXPECT_FALSE(Fading());
+  EXPECT_FALSE(Lose().Owner().ActiveSelf());
+  EXPECT_NE(Game().currentLevelObject.get(), before) << "reloaded in the same call";
+  EXPECT_EQ(Game().currentLevelID, 6);
+}
+
+TEST_F(PopupsTest, SkippingALostLevelAdvancesOnlyWhenTheAdPays) {
+  Start(6);
+  Play(6);
+  Lose().OnOpen();
+  engine->RunSeconds(2);
+  bridge->pays = false;
+  Lose().OnClickSkipLevel();
+  engine->RunSeconds(1);
+  EXPECT_TRUE(Lose().Owner().ActiveSelf());
+  EXPECT_EQ(SectionSettings::CurrentLevel(), 6);
+
+  bridge->pays = true;
+  Lose().OnClickSkipLevel();
+  EXPECT_EQ(Stored(6), LevelState::Pass) << "recorded as the ad pays, before the fade";
+  engine->RunSeconds(1);
+  EXPECT_FALSE(Lose().Owner().ActiveSelf());
+  EXPECT_EQ(Game().currentLevelID, 7);
+  EXPECT_EQ(SectionSettings::CurrentLevel(), 7);
+}
+
+TEST_F(PopupsTest, TheLosePopupZoomsToTheLosePositionOnceAndForgetsIt) {
+  Start(6);
+  Play(6);
+  engine::GameObject* spot = engine->CreateGameObject("Spot");
+  Lose().SetLosePos(&spot->GetTransform());
+  Lose().OnOpen();
+  EXPECT_FALSE(Lose().losePos) << "used at opening";
+  Lose().SetLosePos(&spot->GetTransform());
+  Lose().OnClose();
+  EXPECT_FALSE(Lose().losePos) << "cleared at closing";
+}
+
+// The prompt's milestones are the levels current right after winning 5, 15 and 50.
+TEST_F(PopupsTest, TheRatePromptComesAtItsMilestonesOnceEachAndNeverAfterRating) {
+  Start(5);
+  RateController& rate = *RateController::instance;
+  RatePopup& popup = *rate.ratePopup;
+  struct Case {
+    int won;
+    bool prompts;
+  };
+  const Case cases[] = {{4, false}, {5, true}, {5, false}, {16, false}, {15, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.won);
+    SectionSettings::SetLastLevel(c.won);
+    Play(c.won);
+    Win().OnOpen();
+    engine->RunSeconds(0.4);
+    EXPECT_FALSE(popup.Owner().ActiveSelf()) << "not before half a second";
+    engine->RunSeconds(0.2);
+    EXPECT_EQ(popup.Owner().ActiveSelf(), c.prompts);
+    if (popup.Owner().ActiveSelf()) popup.OnClose();
+    Win().OnClose();
+  }
+  EXPECT_EQ(engine->Prefs().GetInt(RateController::RateLevelKey), 15);
+
+  popup.OnOpen();
+  popup.OnRateButtonClick();
+  EXPECT_EQ(bridge->rated, 1);
+  EXPECT_EQ(engine->Prefs().GetInt(RateController::HasRateKey), 1);
+  SectionSettings::SetLastLevel(50);
+  Play(50);
+  Win().OnOpen();
+  engine->RunSeconds(1);
+  EXPECT_FALSE(popup.Owner().ActiveSelf()) << "never again after the rate button";
+}
+
+TEST_F(PopupsTest, StarsLightUpToTheClickedOneAndOnlyHighRatingsShowTheRateButton) {
+  Start(5);
+  RatePopup& popup = *RateController::instance->ratePopup;
+  popup.OnOpen();
+  engine->RunSeconds(0.9);
+  EXPECT_FLOAT_EQ(popup.btnX->GetTransform().LocalScale().x, 0) << "no close in the first second";
+  engine->RunSeconds(0.5);
+  EXPECT_FLOAT_EQ(popup.btnX->GetTransform().LocalScale().x, 1);
+
+  popup.OnStarClicked(popup.starButtons[4].get());
+  engine->RunSeconds(0.5);
+  for (const auto& star : popup.starButtons) EXPECT_EQ(star->sprite, popup.starOn);
+  EXPECT_FLOAT_EQ(popup.btnRate->GetTransform().LocalScale().x, 1.25f);
+  EXPECT_TRUE(popup.Owner().ActiveSelf());
+
+  popup.OnStarClicked(popup.starButtons[2].get());
+  for (int i = 0; i < 5; ++i)
+    EXPECT_EQ(popup.starButtons[i]->sprite, i <= 2 ? popup.starOn : popup.starOff) << i;
+  engine->RunSeconds(0.2);
+  EXPECT_TRUE(popup.Owner().ActiveSelf());
+  engine->RunSeconds(0.2);
+  EXPECT_FALSE(popup.Owner().ActiveSelf()) << "three stars close it after 0.3 s";
+  EXPECT_EQ(bridge->rated, 0);
+}
+
+TEST_F(PopupsTest, TheHintOfferFollowsTheLevelAndItsStoredLosses) {
+  struct Case {
+    int level, losses;
+    bool refused, offers;
+  };
+  const Case cases[] = {
+      {6, 2, false, true},  {6, 1, false, false}, {4, 9, false, false}, {5, 2, false, true},
+      {6, 3, true, false}, {6, 4, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "level " << c.level << ", " << c.losses << " losses");
+    engine.Restart();
+    Start(10);
+    SectionSettings::SetLoseAtLvX(c.level);
+    SectionSettings::SetCountLoseAtLvX(c.losses);
+    SectionSettings::SetIsDoNotShowAgain(c.refused);
+    HighlightHintPopup& offer = *Ui().gamePlay->highlightHintPopup;
+    Play(c.level);
+    engine->RunSeconds(0.4);
+    EXPECT_FALSE(offer.Owner().ActiveSelf()) << "not before half a second";
+    engine->RunSeconds(0.2);
+    EXPECT_EQ(offer.Owner().ActiveSelf(), c.offers);
+    if (c.offers) {
+      EXPECT_FALSE(SectionSettings::IsDoNotShowAgain()) << "each showing clears it";
+    }
+  }
+}
+
+TEST_F(PopupsTest, TheHintOfferAcceptsItsButtonsOnlyWhenFullyOpenAndAWinSlidesItOut) {
+  Start(10);
+  SectionSettings::SetLoseAtLvX(6);
+  SectionSettings::SetCountLoseAtLvX(2);
+  HighlightHintPopup& offer = *Ui().gamePlay->highlightHintPopup;
+  Play(6);
+  engine->RunSeconds(0.7);
+  ASSERT_TRUE(offer.Owner().ActiveSelf());
+  EXPECT_FALSE(Ui().gamePlay->bottomBtns->ActiveSelf());
+  EXPECT_FALSE(offer.hintBtn->Interactable());
+  offer.OnClickWatchHintVideo();
+  offer.OnClose();
+  engine->RunSeconds(1.1);
+  EXPECT_TRUE(offer.isShowing) << "neither the hint nor a close acts during the slide";
+  EXPECT_TRUE(offer.hintBtn->Interactable());
+  EXPECT_NEAR(offer.container->LocalPosition().y, 0, 1e-3);
+
+  Game().DoWin();
+  engine->RunSeconds(1.1);
+  EXPECT_FALSE(offer.Owner().ActiveSelf());
+  EXPECT_FALSE(offer.isShowing);
+  EXPECT_NEAR(offer.container->LocalPosition().y, offer.startY, 1e-3);
+  EXPECT_TRUE(Ui().gamePlay->bottomBtns->ActiveSelf());
+}
+
+TEST_F(PopupsTest, RefusingTheHintOfferWaitsForFourLosses) {
+  Start(10);
+  SectionSettings::SetLoseAtLvX(6);
+  SectionSettings::SetCountLoseAtLvX(2);
+  HighlightHintPopup& offer = *Ui().gamePlay->highlightHintPopup;
+  Play(6);
+  engine->RunSeconds(1.7);
+  ASSERT_TRUE(offer.isShowing);
+  offer.OnDoNotShowAgainClicked();
+  engine->RunSeconds(1.1);
+  EXPECT_FALSE(offer.Owner().ActiveSelf());
+  EXPECT_TRUE(SectionSettings::IsDoNotShowAgain());
+  for (int losses : {3, 4}) {
+    SCOPED_TRACE(losses);
+    SectionSettings::SetCountLoseAtLvX(losses);
+    Play(6);
+    engine->RunSeconds(0.6);
+    EXPECT_EQ(offer.Owner().ActiveSelf(), losses == 4);
+  }
+  EXPECT_FALSE(SectionSettings::IsDoNotShowAgain());
+}
+
+}  // namespace
