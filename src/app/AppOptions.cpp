@@ -4,6 +4,7 @@
 
 #include "app/Excerpt.h"
 #include "game/SectionSettings.h"
+#include "outside/UrlOpener.h"
 
 namespace app {
 
@@ -41,6 +42,9 @@ const char* const kUsage =
     "  --play-on         with --headless and --level: keep running after the level's win\n"
     "                    or loss (until --frames), so popups and further levels can be\n"
     "                    tapped; --events then also has the popups' open and close\n"
+    "  --remote-config URL       fetch the remote configuration from URL (http or https)\n"
+    "  --analytics-endpoint URL  also post analytics events to URL (http or https)\n"
+    "  --push-message FILE       deliver the push message in FILE (JSON) after start-up\n"
     "  --help            show this help\n"
     "  --version         show the version\n"
     "\n"
@@ -195,6 +199,23 @@ std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args,
       const std::string* file = value("a file name");
       if (!file) return std::nullopt;
       options.events = *file;
+    } else if (arg == "--remote-config" || arg == "--analytics-endpoint") {
+      const std::string* url = value("an http or https address");
+      if (!url) return std::nullopt;
+      if (!outside::IsWebAddress(*url)) {
+        error = arg + " needs an http or https address, got \"" + Excerpt(*url) + "\"";
+        return std::nullopt;
+      }
+      (arg == "--remote-config" ? options.remoteConfig : options.analyticsEndpoint) = *url;
+    } else if (arg == "--push-message") {
+      const std::string* file = value("a file name");
+      if (!file) return std::nullopt;
+      std::error_code ec;
+      if (!std::filesystem::is_regular_file(*file, ec)) {
+        error = "--push-message: \"" + Excerpt(*file) + "\" is not a readable file";
+        return std::nullopt;
+      }
+      options.pushMessage = *file;
     } else if (arg == "--help" || arg == "-h") {
       options.help = true;
     } else if (arg == "--version") {

@@ -31,6 +31,9 @@ struct AppOptions {
   // Autoplay: every hint stroke's start and end moved by these world offsets.
   std::array<float, 4> autoplayNudge{};
   std::filesystem::path events;  // headless: what happened, as JSON lines
+  std::string remoteConfig;          // address of the remote configuration document
+  std::string analyticsEndpoint;     // address that analytics batches are posted to
+  std::filesystem::path pushMessage; // a push message delivered shortly after start-up
   bool help = false;
   bool version = false;
   // Support command ("prefs ...") and its words, when one was given.

@@ -16,6 +16,7 @@
 #include "engine/platform/WindowLoop.h"
 #include "engine/render/Renderer.h"
 #include "engine/resources/SceneLoader.h"
+#include "services/OutsideServices.h"
 
 namespace app {
 
@@ -42,6 +43,14 @@ bool OpenDisplay(std::string& error) {
     return false;
   }
   return true;
+}
+
+// Before the scene's service managers first reach the services.
+void ApplyServiceOptions(engine::Engine& engine, const AppOptions& options) {
+  outside::ServiceSettings& settings = engine.Service<OutsideServices>().Settings();
+  if (!options.remoteConfig.empty()) settings.remoteConfigUrl = options.remoteConfig;
+  if (!options.analyticsEndpoint.empty()) settings.analyticsEndpoint = options.analyticsEndpoint;
+  if (!options.pushMessage.empty()) settings.pushMessageFile = options.pushMessage;
 }
 
 // The recording has all it was given, or the run says it failed.
@@ -92,6 +101,7 @@ int RunGame(const AppOptions& options) {
   engineOptions.screenHeight = options.height;
   engine::Engine engine(engineOptions);
   if (files->audio) engine.Service<engine::Audio>().WriteTo(std::move(files->audio));
+  ApplyServiceOptions(engine, options);
   if (!engine::LoadScene(engine, kMainScene)) {
     std::cerr << "ferrowick: the main scene could not be loaded\n";
     return 1;

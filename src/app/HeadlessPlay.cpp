@@ -15,6 +15,7 @@
 #include "game/PlayEvents.h"
 #include "game/SectionSettings.h"
 #include "services/Bridge.h"
+#include "services/SettleServices.h"
 #include "ui/GamePlay.h"
 #include "ui/ListLevel.h"
 #include "ui/UIController.h"
@@ -129,6 +130,8 @@ int RunHeadlessPlay(engine::Engine& engine, const AppOptions& options, RunFiles&
     std::cerr << "\n";
     return 1;
   }
+  // What the answers to the run's requests change still shows in its log and files.
+  SettleServices(engine);
   if (!options.frames && frame >= budget)
     std::cerr << "ferrowick: stopped after " << budget << " frames (--frames N sets the limit)\n";
   return 0;

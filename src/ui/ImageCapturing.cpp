@@ -6,12 +6,16 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
+#include "services/OutsideServices.h"
 
 namespace {
 engine::ComponentRegistration<ImageCapturing> registration("ImageCapturing");
 
 // Smaller captures are not worth sharing.
 constexpr float kSmallestSide = 64;
+constexpr const char* kSubject = "Get for free now!";
+constexpr const char* kText = "Valmorel would be proud of you!";
+constexpr const char* kTitle = "Ferrowick";
 }  // namespace
 
 void ImageCapturing::Describe(engine::FieldList<ImageCapturing>& f) {
@@ -43,6 +47,12 @@ engine::Routine ImageCapturing::Capture(Rect rect) {
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
   std::string error;
-  if (!pixels->SavePng(folder / kFileName, false, &error))
+  std::filesystem::path file = folder / kFileName;
+  if (!pixels->SavePng(file, false, &error)) {
     engine::LogError("Could not write the shared screenshot: " + error);
+    co_return;
+  }
+  pixels.reset();  // no screenshot stays in memory between shares
+  if (auto& share = GetEngine().Service<OutsideServices>().Get().share)
+    share->Share(file, kSubject, kText, kTitle);
 }

@@ -2,14 +2,18 @@
 
 #include "engine/core/Engine.h"
 #include "engine/prefs/Preferences.h"
+#include "engine/render/Image.h"
 #include "engine/resources/SceneLoader.h"
 #include "game/GameController.h"
 #include "game/LevelData.h"
 #include "game/SectionSettings.h"
+#include "outside/fake/FakeServices.h"
 #include "services/Bridge.h"
+#include "services/OutsideServices.h"
 #include "support/TestEngine.h"
 #include "ui/GamePlay.h"
 #include "ui/HighlightHintPopup.h"
+#include "ui/ImageCapturing.h"
 #include "ui/LosePopup.h"
 #include "ui/RateController.h"
 #include "ui/RatePopup.h"
@@ -300,6 +304,36 @@ TEST_F(PopupsTest, RefusingTheHintOfferWaitsForFourLosses) {
     EXPECT_EQ(offer.Owner().ActiveSelf(), losses == 4);
   }
   EXPECT_FALSE(SectionSettings::IsDoNotShowAgain());
+}
+
+TEST_F(PopupsTest, ShareWritesTheScreenAsAPngAndOpensTheShareSheet) {
+  outside::ServiceSet set;
+  outside::fake::Services fakes = outside::fake::Services::Into(set);
+  engine->Service<OutsideServices>().Install(std::move(set));
+  Start(3);
+  Play(3);
+  Win().OnOpen();
+  engine->RunSeconds(2);
+  Win().OnClickButtonShare();
+  engine->RunSeconds(0.2);
+  std::filesystem::path file = engine->Settings().cacheDir / ImageCapturing::kFileName;
+  ASSERT_EQ(fakes.share->requests.size(), 1u);
+  const auto& request = fakes.share->requests[0];
+  EXPECT_EQ(request.file, file);
+  EXPECT_EQ(request.subject, "Get for free now!");
+  EXPECT_EQ(request.text, "Valmorel would be proud of you!");
+  EXPECT_EQ(request.title, "Ferrowick");
+  std::string error;
+  engine::Image shot = engine::Image::LoadPng(file, error);
+  EXPECT_EQ(shot.Width(), engine->ScreenWidth()) << error;
+  EXPECT_EQ(shot.Height(), engine->ScreenHeight());
+
+  // A capture too small to share writes nothing and opens nothing.
+  std::filesystem::remove(file);
+  Game().imageCapturing->TakeLevelScreenshot({0, 0, 63, 500});
+  engine->RunSeconds(0.2);
+  EXPECT_FALSE(std::filesystem::exists(file));
+  EXPECT_EQ(fakes.share->requests.size(), 1u);
 }
 
 }  // namespace

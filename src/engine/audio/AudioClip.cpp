@@ -4,6 +4,7 @@
 
 #include "engine/audio/synth/Score.h"
 #include "engine/core/Engine.h"
+#include "engine/core/ThreadPriority.h"
 #include "engine/resources/JsonFile.h"
 #include "engine/resources/Resources.h"
 
@@ -19,7 +20,10 @@ AudioClip::AudioClip(std::string name, int64_t frames, std::function<std::vector
   Engine* engine = Engine::Current();
   bool heard = engine && !engine->Headless();
   if (make_ && heard && frames_ >= kMadeAheadFrames) {
-    making_ = std::async(std::launch::async, std::move(make_));
+    making_ = std::async(std::launch::async, [make = std::move(make_)] {
+      LowerThisThreadPriority();  // the first frames come first
+      return make();
+    });
     make_ = nullptr;
   }
 }

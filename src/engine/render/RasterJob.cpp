@@ -1,13 +1,11 @@
 #include "engine/render/RasterJob.h"
 
-#include <sys/resource.h>
-#include <sys/syscall.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <deque>
 #include <thread>
 #include <vector>
+
+#include "engine/core/ThreadPriority.h"
 
 namespace engine {
 
@@ -44,7 +42,7 @@ class RasterWorkers {
   }
 
   void Work() {
-    setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 10);
+    LowerThisThreadPriority();
     while (true) {
       std::weak_ptr<RasterJob> next;
       {

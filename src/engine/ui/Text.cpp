@@ -12,15 +12,43 @@ void Text::Describe(FieldList<Text>& f) {
   f.Field("text", &Text::text)
       .Field("fontSize", &Text::fontSize)
       .Field("alignment", &Text::alignment)
-      .Field("font", &Text::font);
+      .Field("font", &Text::font)
+      .Field("wrap", &Text::wrap)
+      .Field("bestFit", &Text::bestFit)
+      .Field("minSize", &Text::minSize);
+}
+
+const FittedText& Text::Fit(const engine::Rect& rect, float scale) {
+  FitKey key{text, font, fontSize, minSize, wrap, bestFit, rect.width, rect.height, scale};
+  if (key == fitKey_) return fitted_;
+  fitKey_ = key;
+  if (!wrap && !bestFit) {
+    fitted_ = {text, fontSize};
+    return fitted_;
+  }
+  Fonts& fonts = GetEngine().Service<Fonts>();
+  auto faceAt = [&fonts, this, scale](int size) {
+    return fonts.Get(font, std::max(1, static_cast<int>(std::lround(static_cast<float>(size) * scale))));
+  };
+  TextMetrics metrics{[&](std::string_view line, int size) {
+                        auto face = faceAt(size);
+                        return face ? face->Measure(line).x / scale : 0.0f;
+                      },
+                      [&](int size) {
+                        auto face = faceAt(size);
+                        return face ? face->LineHeight() / scale : 0.0f;
+                      }};
+  fitted_ = FitText(text, fontSize, {wrap, bestFit, minSize}, rect.width, rect.height, metrics);
+  return fitted_;
 }
 
 void Text::Draw(const engine::Rect& rect, const Affine2& toScreen, Color multiply, UiMesh& out,
                 const EmitMesh& emit) {
   float scale = toScreen.Scale();
   if (text.empty() || fontSize <= 0 || scale <= 0) return;
+  const FittedText& shown = Fit(rect, scale);
   // Glyphs are rasterised at the size they show on screen, so they stay sharp.
-  int pixels = std::max(1, static_cast<int>(std::lround(static_cast<float>(fontSize) * scale)));
+  int pixels = std::max(1, static_cast<int>(std::lround(static_cast<float>(shown.fontSize) * scale)));
   std::shared_ptr<Font> face = GetEngine().Service<Fonts>().Get(font, pixels);
   if (!face) return;
   int column = static_cast<int>(alignment) % 3, row = static_cast<int>(alignment) / 3;
@@ -38,7 +66,7 @@ void Text::Draw(const engine::Rect& rect, const Affine2& toScreen, Color multipl
                         : rect.y};
   DrawList glyphs;
   glyphs.SetTransform(toScreen);
-  face->Draw(glyphs, text, at, face->LineHeight() / scale,
+  face->Draw(glyphs, shown.lines, at, face->LineHeight() / scale,
              Multiply(Multiply(color, Tint()), multiply), align, baseline);
   // Glyphs may sit on several atlas pages: one mesh per page.
   for (const DrawList::Batch& batch : glyphs.Batches()) {

@@ -3,11 +3,14 @@
 #include <string>
 
 #include "engine/ui/Graphic.h"
+#include "engine/ui/TextFit.h"
 
 namespace engine {
 
 // A UI text: lines split at '\n', placed in the rectangle by alignment, in a
-// font from assets/Fonts.
+// font from assets/Fonts. With wrap the lines also break at spaces to stay
+// within the width; with bestFit the size shrinks (not below minSize) until
+// the lines fit the rectangle.
 class Text : public Graphic {
  public:
   enum class Anchor {
@@ -26,6 +29,9 @@ class Text : public Graphic {
   int fontSize = 48;
   Anchor alignment = Anchor::UpperLeft;
   std::string font = "DejaVuSans";
+  bool wrap = false;
+  bool bestFit = false;
+  int minSize = 10;
 
   Text() { color = {0.2f, 0.2f, 0.25f, 1}; }
 
@@ -38,6 +44,20 @@ class Text : public Graphic {
             const EmitMesh& emit) override;
 
   static void Describe(FieldList<Text>& f);
+
+ private:
+  // The lines and size shown in rect, kept until the text, its rules or the rect change.
+  const FittedText& Fit(const engine::Rect& rect, float scale);
+
+  struct FitKey {
+    std::string text, font;
+    int fontSize = 0, minSize = 0;
+    bool wrap = false, bestFit = false;
+    float width = -1, height = -1, scale = 0;
+    bool operator==(const FitKey&) const = default;
+  };
+  FitKey fitKey_;
+  FittedText fitted_;
 };
 
 template <>

@@ -1,0 +1,110 @@
+// What the outside services cost the main thread: logging one analytics event,
+// and a frame of the real main scene while a configuration fetch and an
+// analytics upload wait on a server that never answers.
+#include <benchmark/benchmark.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <thread>
+
+#include "engine/core/Engine.h"
+#include "engine/resources/SceneLoader.h"
+#include "game/SectionSettings.h"
+#include "outside/desktop/DesktopAnalytics.h"
+#include "services/Bridge.h"
+#include "services/OutsideServices.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+std::filesystem::path FreshDir(const char* name) {
+  auto dir = std::filesystem::temp_directory_path() / name;
+  std::filesystem::remove_all(dir);
+  return dir;
+}
+
+// Listens on 127.0.0.1 and never accepts: requests connect and then wait.
+struct SilentServer {
+  int fd = socket(AF_INET, SOCK_STREAM, 0);
+  int port = 0;
+  SilentServer() {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    listen(fd, 16);
+    socklen_t size = sizeof address;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
+    port = ntohs(address.sin_port);
+  }
+  ~SilentServer() { close(fd); }
+  std::string Url(const char* path) const {
+    return "http://127.0.0.1:" + std::to_string(port) + path;
+  }
+};
+
+void BM_AnalyticsLogEvent(benchmark::State& state) {
+  outside::ServiceSettings settings;
+  settings.dataDir = FreshDir("ferrowick-bench-analytics");
+  outside::DesktopAnalytics analytics(settings, [](outside::Severity, const std::string&) {});
+  int sinceSettled = 0;
+  for (auto _ : state) {
+    analytics.LogEvent("LevelLoaded_07", {});
+    if (++sinceSettled == 10000) {
+      // Keeps the writer's backlog, and so memory, bounded; not timed.
+      state.PauseTiming();
+      while (analytics.Busy()) std::this_thread::sleep_for(1ms);
+      sinceSettled = 0;
+      state.ResumeTiming();
+    }
+  }
+  std::filesystem::remove_all(settings.dataDir);
+}
+BENCHMARK(BM_AnalyticsLogEvent);
+
+// Arg 0: no request in flight; arg 1: a fetch and an upload wait all along.
+void BM_MenuFrameWithRequests(benchmark::State& state) {
+  SilentServer server;
+  auto dataDir = FreshDir("ferrowick-bench-services");
+  {
+    engine::EngineOptions options;
+    options.settings = engine::AppSettings::ForDataDir(dataDir);
+    options.echoLog = false;
+    engine::Engine engine(options);
+    SectionSettings::SetFirstOpen(false);
+    auto& outside = engine.Service<OutsideServices>();
+    if (state.range(0)) {
+      outside.Settings().remoteConfigUrl = server.Url("/config");
+      outside.Settings().analyticsEndpoint = server.Url("/events");
+      outside.Settings().requestTimeout = 600s;
+    }
+    if (!engine::LoadScene(engine, "Scene/Main")) {
+      state.SkipWithError("the main scene could not be loaded");
+      return;
+    }
+    // Until analytics has started, the fetch is asked for and an event is out.
+    Bridge::Instance()->SendEventToAnalytics("bench");
+    auto until = std::chrono::steady_clock::now() + 5s;
+    engine.RunFrames(30);
+    while (state.range(0) && std::chrono::steady_clock::now() < until &&
+           !(outside.Get().remoteConfig->Busy() && outside.Get().analytics->Busy())) {
+      engine.Frame();
+      std::this_thread::sleep_for(1ms);
+    }
+    if (state.range(0) && !outside.Get().remoteConfig->Busy()) {
+      state.SkipWithError("the requests did not start");
+      return;
+    }
+    for (auto _ : state) engine.Frame();
+    state.counters["inFlight"] = outside.Get().remoteConfig->Busy() ? 1 : 0;
+  }
+  std::filesystem::remove_all(dataDir);
+}
+BENCHMARK(BM_MenuFrameWithRequests)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

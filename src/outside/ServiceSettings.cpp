@@ -1,0 +1,65 @@
+#include "outside/ServiceSettings.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+namespace outside {
+
+namespace {
+bool ReadString(const nlohmann::json& doc, const char* key, std::string& out, std::string& error) {
+  auto it = doc.find(key);
+  if (it == doc.end()) return true;
+  if (!it->is_string()) {
+    error = std::string("\"") + key + "\" must be a text";
+    return false;
+  }
+  out = it->get<std::string>();
+  return true;
+}
+
+bool ReadMilliseconds(const nlohmann::json& doc, const char* key, std::chrono::milliseconds& out,
+                      std::string& error) {
+  auto it = doc.find(key);
+  if (it == doc.end()) return true;
+  if (!it->is_number() || it->get<double>() < 0 || it->get<double>() > 600) {
+    error = std::string("\"") + key + "\" must be a number of seconds from 0 to 600";
+    return false;
+  }
+  out = std::chrono::milliseconds(static_cast<long>(it->get<double>() * 1000));
+  return true;
+}
+}  // namespace
+
+bool ReadServiceSettings(const std::filesystem::path& file, ServiceSettings& settings,
+                         std::string& error) {
+  std::ifstream in(file);
+  if (!in) {
+    error = file.string() + ": cannot be read";
+    return false;
+  }
+  nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+  if (doc.is_discarded() || !doc.is_object()) {
+    error = file.string() + ": not a JSON object";
+    return false;
+  }
+  std::string fieldError;
+  bool ok = ReadString(doc, "remoteConfigUrl", settings.remoteConfigUrl, fieldError) &&
+            ReadString(doc, "analyticsEndpoint", settings.analyticsEndpoint, fieldError) &&
+            ReadString(doc, "storeUrl", settings.storeUrl, fieldError) &&
+            ReadString(doc, "termsUrl", settings.termsUrl, fieldError) &&
+            ReadString(doc, "privacyUrl", settings.privacyUrl, fieldError) &&
+            ReadMilliseconds(doc, "requestTimeout", settings.requestTimeout, fieldError) &&
+            ReadMilliseconds(doc, "latency", settings.latency, fieldError);
+  if (!ok) error = file.string() + ": " + fieldError;
+  return ok;
+}
+
+std::filesystem::path DefaultPicturesDir() {
+  if (const char* dir = std::getenv("XDG_PICTURES_DIR"); dir && *dir)
+    return std::filesystem::path(dir) / "Ferrowick";
+  const char* home = std::getenv("HOME");
+  return std::filesystem::path(home && *home ? home : ".") / "Pictures" / "Ferrowick";
+}
+
+}  // namespace outside

@@ -1,0 +1,26 @@
+#include "services/SettleServices.h"
+
+#include <chrono>
+#include <thread>
+
+#include "services/Bridge.h"
+#include "services/OutsideServices.h"
+#include "services/ServicesManager.h"
+
+void SettleServices(engine::Engine& engine, double maxSeconds) {
+  auto* outside = engine.FindService<OutsideServices>();
+  if (!outside) return;
+  auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(maxSeconds);
+  while (std::chrono::steady_clock::now() < until) {
+    bool worked = outside->RunContinuations();
+    if (auto* services = engine.FindObjectOfType<ServicesManager>())
+      worked |= services->ExecuteOnMainThread.RunAll();
+    if (auto* bridge = engine.FindObjectOfType<Bridge>()) {
+      worked |= bridge->ExecuteOnMainThread.RunAll();
+      while (!bridge->LogEventAnalyticsOnMainThread.Empty() && bridge->IsAnalyticsReady())
+        worked |= bridge->LogEventAnalyticsOnMainThread.RunOne();
+    }
+    if (!worked && !outside->Busy()) return;
+    if (!worked) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
