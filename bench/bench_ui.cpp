@@ -1,9 +1,12 @@
 // The CPU cost of the UI canvas for a screen like the level select: 200 cells
-// of an image, a button and a label under a masked scroll view.
+// of an image, a button and a label under a masked scroll view. The drawing
+// benchmark also runs without the labels (a label should cost less than the
+// rest of its cell) and without the mask (every cell drawn).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "engine/core/Engine.h"
 #include "engine/ui/Button.h"
@@ -12,6 +15,7 @@
 #include "engine/ui/Mask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiSystem.h"
 
@@ -22,7 +26,7 @@ struct UiScreen {
   std::unique_ptr<engine::Engine> engine;
   engine::RectTransform* content = nullptr;
 
-  UiScreen() {
+  explicit UiScreen(bool labelled = true, bool masked = true) {
     std::filesystem::remove_all(dataDir);
     engine::EngineOptions options;
     options.settings = engine::AppSettings::ForDataDir(dataDir);
@@ -37,7 +41,7 @@ struct UiScreen {
     viewRect->SetAnchorMax({1, 1});
     viewRect->SetSizeDelta({0, 0});
     view->AddComponent<engine::UiImage>();
-    view->AddComponent<engine::Mask>();
+    if (masked) view->AddComponent<engine::Mask>();
     auto* scroll = view->AddComponent<engine::ScrollRect>();
     engine::GameObject* list = engine->CreateGameObject("Content", view);
     content = list->AddComponent<engine::RectTransform>();
@@ -55,6 +59,15 @@ struct UiScreen {
       rect->SetAnchoredPosition({0, -150.0f - 300.0f * static_cast<float>(i)});
       cell->AddComponent<engine::UiImage>();
       cell->AddComponent<engine::Button>();
+      if (!labelled) continue;
+      engine::GameObject* label = engine->CreateGameObject("Label", cell);
+      auto* labelRect = label->AddComponent<engine::RectTransform>();
+      labelRect->SetAnchorMin({0, 0});
+      labelRect->SetAnchorMax({1, 1});
+      labelRect->SetSizeDelta({0, 0});
+      auto* text = label->AddComponent<engine::Text>();
+      text->text = "Level " + std::to_string(i + 1);
+      text->alignment = engine::Text::Anchor::MiddleCenter;
     }
     engine->Frame();
   }
@@ -65,7 +78,7 @@ struct UiScreen {
 };
 
 void BM_UiDrawListFor200Cells(benchmark::State& state) {
-  UiScreen screen;
+  UiScreen screen(state.range(0) != 0, state.range(1) != 0);
   auto& ui = screen.engine->Service<engine::UiSystem>();
   engine::DrawList list;
   for (auto _ : state) {
@@ -76,7 +89,7 @@ void BM_UiDrawListFor200Cells(benchmark::State& state) {
   state.counters["triangles"] = static_cast<double>(list.TriangleCount());
   state.counters["batches"] = static_cast<double>(list.Batches().size());
 }
-BENCHMARK(BM_UiDrawListFor200Cells);
+BENCHMARK(BM_UiDrawListFor200Cells)->ArgNames({"labels", "mask"})->ArgsProduct({{0, 1}, {0, 1}});
 
 void BM_UiRaycastOver200Cells(benchmark::State& state) {
   UiScreen screen;

@@ -20,7 +20,7 @@ void ReplayDriver::BeforeFrame(engine::Engine& engine, const EventLog& log) {
   }
 }
 
-void AutoPlayer::BeforeFrame(engine::Engine& engine, const EventLog& log) {
+void StrokePlayer::BeforeFrame(engine::Engine& engine, const EventLog& log) {
   using Kind = engine::InputEvent::Kind;
   GameController* game = GameController::instance.get();
   Level* level = game ? game->currentLevel.get() : nullptr;
@@ -30,20 +30,13 @@ void AutoPlayer::BeforeFrame(engine::Engine& engine, const EventLog& log) {
   switch (phase_) {
     case Phase::WaitForFreeze: {
       if (!frozen || level->IsBlocked()) return;
-      if (step_ >= static_cast<int>(level->hints.size())) {
+      std::optional<Stroke> stroke = StrokeAt(step_, engine, *level);
+      if (!stroke) {
         finished_ = true;
         return;
       }
-      const Hint* hint = level->hints[step_].get();
-      const engine::LineRenderer* stroke = hint ? hint->lineRenderer.get() : nullptr;
-      if (!stroke || stroke->PositionCount() < 2) {
-        engine::LogWarning("Autoplay: hint step " + std::to_string(step_) + " has no stroke");
-        finished_ = true;
-        return;
-      }
-      from_ = stroke->GetPosition(0).XY() + startNudge_;
-      to_ = stroke->GetPosition(stroke->PositionCount() - 1).XY() + endNudge_;
-      input.InjectWorldPointer(Kind::PointerDown, from_);
+      stroke_ = *stroke;
+      input.InjectWorldPointer(Kind::PointerDown, stroke_.from);
       frame_ = 0;
       phase_ = Phase::Dragging;
       return;
@@ -51,19 +44,36 @@ void AutoPlayer::BeforeFrame(engine::Engine& engine, const EventLog& log) {
     case Phase::Dragging:
       if (++frame_ <= kDragFrames) {
         float t = static_cast<float>(frame_) / kDragFrames;
-        input.InjectWorldPointer(Kind::PointerMove, engine::Vector2::Lerp(from_, to_, t));
+        input.InjectWorldPointer(Kind::PointerMove,
+                                 engine::Vector2::Lerp(stroke_.from, stroke_.to, t));
       } else {
-        input.InjectWorldPointer(Kind::PointerUp, to_);
+        input.InjectWorldPointer(Kind::PointerUp, stroke_.to);
         ++step_;
         phase_ = Phase::WaitForTime;
         // With every step drawn, the level may never freeze again: nothing is left to do.
-        if (step_ >= static_cast<int>(level->hints.size())) finished_ = true;
+        if (!HasStepAfter(step_, *level)) finished_ = true;
       }
       return;
     case Phase::WaitForTime:
       if (!frozen) phase_ = Phase::WaitForFreeze;
       return;
   }
+}
+
+std::optional<Stroke> AutoPlayer::StrokeAt(int step, engine::Engine&, Level& level) {
+  if (step >= static_cast<int>(level.hints.size())) return std::nullopt;
+  const Hint* hint = level.hints[step].get();
+  const engine::LineRenderer* line = hint ? hint->lineRenderer.get() : nullptr;
+  if (!line || line->PositionCount() < 2) {
+    engine::LogWarning("Autoplay: hint step " + std::to_string(step) + " has no stroke");
+    return std::nullopt;
+  }
+  return Stroke{line->GetPosition(0).XY() + startNudge_,
+                line->GetPosition(line->PositionCount() - 1).XY() + endNudge_};
+}
+
+bool AutoPlayer::HasStepAfter(int drawn, const Level& level) const {
+  return drawn < static_cast<int>(level.hints.size());
 }
 
 }  // namespace app

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "app/EventLog.h"
 #include "app/PlayScript.h"
 #include "engine/core/Engine.h"
+
+class Level;
 
 namespace app {
 
@@ -30,19 +33,25 @@ class ReplayDriver : public PlayDriver {
   size_t next_ = 0;
 };
 
-// Draws the level's own hint strokes as a player would: one per hint step,
-// each when time is frozen and the level takes input.
-class AutoPlayer : public PlayDriver {
+// A straight stroke in world units.
+struct Stroke {
+  engine::Vector2 from, to;
+};
+
+// Draws strokes as a player would: each one when time is frozen and the level
+// takes input, pressed, dragged over a few frames and released.
+class StrokePlayer : public PlayDriver {
  public:
   static constexpr int kDragFrames = 6;
 
-  AutoPlayer() = default;
-  // Every stroke starts startNudge and ends endNudge away from its hint.
-  AutoPlayer(engine::Vector2 startNudge, engine::Vector2 endNudge)
-      : startNudge_(startNudge), endNudge_(endNudge) {}
-
   void BeforeFrame(engine::Engine& engine, const EventLog& log) override;
   bool Finished() const override { return finished_; }
+
+ protected:
+  // The stroke of this step, or nothing to stop playing.
+  virtual std::optional<Stroke> StrokeAt(int step, engine::Engine& engine, Level& level) = 0;
+  // Whether a stroke may follow the given number of strokes drawn.
+  virtual bool HasStepAfter(int drawn, const Level& level) const = 0;
 
  private:
   enum class Phase { WaitForFreeze, Dragging, WaitForTime };
@@ -50,9 +59,24 @@ class AutoPlayer : public PlayDriver {
   Phase phase_ = Phase::WaitForFreeze;
   int step_ = 0;
   int frame_ = 0;
-  engine::Vector2 from_, to_;
-  engine::Vector2 startNudge_, endNudge_;
+  Stroke stroke_;
   bool finished_ = false;
+};
+
+// Draws the level's own hint strokes, one per hint step.
+class AutoPlayer : public StrokePlayer {
+ public:
+  AutoPlayer() = default;
+  // Every stroke starts startNudge and ends endNudge away from its hint.
+  AutoPlayer(engine::Vector2 startNudge, engine::Vector2 endNudge)
+      : startNudge_(startNudge), endNudge_(endNudge) {}
+
+ protected:
+  std::optional<Stroke> StrokeAt(int step, engine::Engine& engine, Level& level) override;
+  bool HasStepAfter(int drawn, const Level& level) const override;
+
+ private:
+  engine::Vector2 startNudge_, endNudge_;
 };
 
 }  // namespace app

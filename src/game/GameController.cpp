@@ -148,7 +148,7 @@ void GameController::DestroyLevel() {
   if (currentLevelObject) GetEngine().Destroy(currentLevelObject.get());
   currentLevel = nullptr;
   currentLevelObject = nullptr;
-  GetEngine().GetResources().UnloadUnusedAssets();
+  GetEngine().UnloadUnusedAssets();
 }
 
 void GameController::NextLevelData() {

@@ -158,7 +158,7 @@ TEST(Time, FrameDeltaIsCappedAndScaled) {
   time.BeginFrame(2.0);
   EXPECT_FLOAT_EQ(time.UnscaledDeltaTime(), 0.1f);
   EXPECT_FLOAT_EQ(time.DeltaTime(), 0.05f);
-  EXPECT_DOUBLE_EQ(time.RealTime(), 2.0);
+  EXPECT_FLOAT_EQ(static_cast<float>(time.RealTime()), 0.1f);  // the one clock of real-time waits and tweens
   EXPECT_FLOAT_EQ(static_cast<float>(time.GameTime()), 0.05f);
 }
 

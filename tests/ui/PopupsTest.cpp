@@ -67,13 +67,27 @@ TEST_F(PopupsTest, OpeningTheWinPopupRecordsTheLevelAndReplayReloadsIt) {
   Start(7);
   Play(7);
   Win().OnOpen();
+  auto fireworkOn = [this](const char* name, bool loop) {
+    ASSERT_FALSE(Win().fireworks.empty());
+    for (const auto& firework : Win().fireworks) {
+      auto entry = firework->GetAnimationState().GetCurrent(0);
+      ASSERT_TRUE(entry);
+      EXPECT_EQ(entry->AnimationName(), name);
+      EXPECT_EQ(entry->Loop(), loop);
+    }
+  };
   EXPECT_EQ(Stored(7), LevelState::Pass);
   EXPECT_EQ(Stored(8), LevelState::Processing);
   EXPECT_EQ(SectionSettings::CurrentLevel(), 8);
   EXPECT_EQ(SectionSettings::LastLevel(), 8);
   EXPECT_EQ(Win().currentLevel, 7);
 
-  engine->RunSeconds(2);
+  engine->RunSeconds(0.5);
+  fireworkOn("off", false);
+  engine->RunSeconds(0.6);
+  fireworkOn("begin", false);
+  engine->RunSeconds(0.9);
+  fireworkOn("idle", true);
   EXPECT_FLOAT_EQ(Win().container->alpha, 1);
   for (auto* button : {&Win().buttonNext, &Win().buttonSelectLv, &Win().buttonReplay})
     EXPECT_FLOAT_EQ((*button)->GetTransform().LocalScale().x, 1);

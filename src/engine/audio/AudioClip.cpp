@@ -1,5 +1,6 @@
 #include "engine/audio/AudioClip.h"
 
+#include <chrono>
 #include <nlohmann/json.hpp>
 
 #include "engine/audio/synth/Score.h"
@@ -19,13 +20,27 @@ AudioClip::AudioClip(std::string name, int64_t frames, std::function<std::vector
   // Headless runs hear nothing unless a WAV is written, where a stall costs no frame.
   Engine* engine = Engine::Current();
   bool heard = engine && !engine->Headless();
-  if (make_ && heard && frames_ >= kMadeAheadFrames) {
-    making_ = std::async(std::launch::async, [make = std::move(make_)] {
-      LowerThisThreadPriority();  // the first frames come first
-      return make();
-    });
-    make_ = nullptr;
-  }
+  if (make_ && heard && frames_ >= kMadeAheadFrames) MakeAhead();
+}
+
+void AudioClip::MakeAhead() const {
+  making_ = std::async(std::launch::async, [make = std::move(make_)] {
+    LowerThisThreadPriority();  // the first frames come first
+    return make();
+  });
+  make_ = nullptr;
+}
+
+std::shared_ptr<AudioClip> AudioClip::MadeAhead(std::string name, int64_t frames,
+                                                std::function<std::vector<int16_t>()> make) {
+  auto clip = std::shared_ptr<AudioClip>(new AudioClip(std::move(name), frames, nullptr));
+  clip->make_ = std::move(make);
+  if (clip->make_) clip->MakeAhead();
+  return clip;
+}
+
+bool AudioClip::Ready() const {
+  return !making_.valid() || making_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
 }
 
 std::shared_ptr<AudioClip> AudioClip::LoadFromFile(const std::filesystem::path& file,

@@ -16,8 +16,9 @@ class Resources;
 // A sound asset: "Sounds/UI/click" is assets/Sounds/UI/click.sound.json, a
 // small synth description (assets/Sounds/README.md). The length is known at
 // load. With a sound device, long clips (music) are made on a worker thread
-// from the moment they load, so that the first play does not stall a frame;
-// everything else is made the first time something needs to hear it.
+// from the moment they load, and a source that plays one before it is made
+// waits for it instead of stalling the frame; everything else is made the
+// first time something needs to hear it.
 class AudioClip {
  public:
   static constexpr const char* kExtension = ".sound.json";
@@ -27,16 +28,22 @@ class AudioClip {
                                                  std::string_view name, Resources& resources);
   // A clip of ready samples: interleaved 16-bit stereo at kSampleRate.
   static std::shared_ptr<AudioClip> FromSamples(std::string name, std::vector<int16_t> samples);
+  // A clip of the given length whose samples `make` renders on a worker thread, from now.
+  static std::shared_ptr<AudioClip> MadeAhead(std::string name, int64_t frames,
+                                              std::function<std::vector<int16_t>()> make);
 
   const std::string& Name() const { return name_; }
   // Seconds at normal pitch.
   float Length() const { return static_cast<float>(frames_) / kSampleRate; }
   int64_t Frames() const { return frames_; }
-  // Interleaved stereo; made on first use.
+  // Interleaved stereo; made on first use (waiting for a worker still making them).
   const std::vector<int16_t>& Samples() const;
+  // Samples() answers without waiting for a worker thread.
+  bool Ready() const;
 
  private:
   AudioClip(std::string name, int64_t frames, std::function<std::vector<int16_t>()> make);
+  void MakeAhead() const;
 
   std::string name_;
   int64_t frames_;

@@ -88,6 +88,8 @@ bool AudioSource::RenderVoice(Voice& voice, bool loops, float* out, int frames, 
     if (loops) voice.position -= std::floor(voice.position / length) * length;
     return loops || (voice.position >= 0 && voice.position < length);
   }
+  // Music still being made on its worker starts once it is ready, not by stalling the mix.
+  if (!voice.clip->Ready()) return true;
   const std::vector<int16_t>& pcm = voice.clip->Samples();
   const int64_t last = voice.clip->Frames() - 1;
   constexpr float kScale = 1.0f / 32768.0f;

@@ -2,12 +2,27 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/TypeName.h"
+#include "engine/resources/ComponentRegistry.h"
 
 namespace engine {
 
 Transform& Component::GetTransform() const { return owner_->GetTransform(); }
 
 Engine& Component::GetEngine() const { return *owner_->GetEngine(); }
+
+int Component::ExecutionOrder() const { return type_ ? type_->executionOrder : 0; }
+
+std::string Component::Describe() const {
+  std::string type = type_ ? type_->name : TypeName(typeid(*this));
+  return type + " on " + (owner_ ? owner_->Path() : std::string("nothing"));
+}
+
+void Component::ReportFailure(const char* stepName, const char* what) const {
+  std::string line = Describe() + " failed in " + stepName;
+  if (what) line += std::string(": ") + what;
+  LogError(line);
+}
 
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
@@ -22,21 +37,21 @@ void Component::SetEnabled(bool enabled) {
 void Component::EnsureCreated() {
   if (created_ || destroying_) return;
   created_ = true;
-  OnCreate();
+  Guarded("OnCreate", [this] { OnCreate(); });
 }
 
 void Component::EnsureShown() {
   if (shown_ || !created_ || !enabled_ || destroying_ || !owner_->ActiveInHierarchy()) return;
   shown_ = true;
   owner_->GetEngine()->Register(*this);
-  OnShow();
+  Guarded("OnShow", [this] { OnShow(); });
 }
 
 void Component::Hide() {
   if (!shown_) return;
   shown_ = false;
   owner_->GetEngine()->Unregister(*this);
-  OnHide();
+  Guarded("OnHide", [this] { OnHide(); });
 }
 
 RoutineHandle Component::StartRoutine(Routine routine) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <exception>
+#include <string>
+
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 
@@ -13,7 +16,8 @@ struct ComponentType;
 // Behaviour attached to a scene object. The engine calls the lifecycle steps:
 //   OnCreate       once, when the object is first active in a live scene
 //   OnShow         each time the component becomes active and enabled
-//   OnFirstFrame   once, at the start of the frame after it was first shown
+//   OnFirstFrame   once, at the start of the frame after it was first shown,
+//                  always before its first physics, per-frame and late step
 //   OnPhysicsStep  every fixed physics step, before the physics world steps
 //   OnUpdate       every frame
 //   OnLateUpdate   every frame, after the routines
@@ -42,6 +46,14 @@ class Component : public Object {
 
   // Set by the registry for registered types; used by the loader and cloning.
   const ComponentType* Type() const { return type_; }
+  // Lower runs first within each step; the type's order, 0 for unregistered types.
+  int ExecutionOrder() const;
+  // The owner's path and the type, for log lines about this component.
+  std::string Describe() const;
+  // Runs a step or callback of this component; a throw is logged with the object's
+  // path and not passed on, so one faulty component never ends the frame.
+  template <class Step>
+  void Guarded(const char* stepName, Step step);
 
  protected:
   virtual void OnCreate() {}
@@ -65,6 +77,7 @@ class Component : public Object {
   void EnsureCreated();
   void EnsureShown();
   void Hide();
+  void ReportFailure(const char* stepName, const char* what) const;
 
   GameObject* owner_ = nullptr;
   const ComponentType* type_ = nullptr;
@@ -76,5 +89,16 @@ class Component : public Object {
   unsigned wants_ = kWantsUpdate | kWantsPhysicsStep | kWantsLateUpdate;
   int slots_[3] = {-1, -1, -1};  // places in the engine's per-step lists
 };
+
+template <class Step>
+void Component::Guarded(const char* stepName, Step step) {
+  try {
+    step();
+  } catch (const std::exception& e) {
+    ReportFailure(stepName, e.what());
+  } catch (...) {
+    ReportFailure(stepName, nullptr);
+  }
+}
 
 }  // namespace engine

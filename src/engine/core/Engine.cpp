@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <utility>
 
 #include "engine/prefs/Preferences.h"
+#include "engine/resources/ExecutionOrder.h"
 #include "engine/resources/Resources.h"
 
 namespace engine {
@@ -11,6 +13,7 @@ namespace engine {
 namespace {
 // Atomic: log lines written on other threads look it up.
 std::atomic<Engine*> g_current = nullptr;
+std::atomic<uint64_t> g_engineCount = 0;
 constexpr double kHeadlessFrame = 1.0 / 60.0;
 }  // namespace
 
@@ -18,12 +21,14 @@ Engine* Engine::Current() {
   return g_current;
 }
 
-Engine::Engine(EngineOptions options) : options_(std::move(options)), random_(options_.seed) {
+Engine::Engine(EngineOptions options)
+    : options_(std::move(options)), id_(++g_engineCount), random_(options_.seed) {
   previousCurrent_ = g_current;
   g_current = this;
   log_.SetEcho(options_.echoLog);
   if (options_.logListener) log_.AddListener(options_.logListener);
   layers_.Load(options_.settings.assetsDir / "Settings/Layers.json", log_);
+  LoadExecutionOrder(options_.settings.assetsDir / "Settings/ExecutionOrder.json", log_);
   prefs_ = std::make_unique<Preferences>(options_.settings.dataDir / "prefs.db", log_);
   resources_ = std::make_unique<Resources>(options_.settings.assetsDir, log_);
 }
@@ -93,76 +98,119 @@ void Engine::RemoveSystem(FrameSystem* system) {
   std::erase(systems_, system);
 }
 
-// Per-step lists hold shown components only; a removed entry leaves a hole
-// that is closed after the pass, so removal during a pass is safe.
+namespace {
+constexpr unsigned kStepFlags[3] = {1, 2, 4};  // Component::kWants* by step kind
+constexpr const char* kStepNames[3] = {"OnUpdate", "OnPhysicsStep", "OnLateUpdate"};
+constexpr int kJoining = -2;  // slot of a component waiting for the pass to end
+}  // namespace
+
+// Per-step lists hold shown, started components only: a component's first frame
+// always comes before its other steps. A removed entry leaves a hole that is
+// closed after the pass, so removal during a pass is safe.
 void Engine::Register(Component& component) {
-  for (int kind = 0; kind < 3; ++kind) {
-    unsigned flag = kind == kUpdate        ? Component::kWantsUpdate
-                    : kind == kPhysicsStep ? Component::kWantsPhysicsStep
-                                           : Component::kWantsLateUpdate;
-    if (!(component.wants_ & flag)) continue;
-    component.slots_[kind] = static_cast<int>(steps_[kind].items.size());
-    steps_[kind].items.push_back(&component);
+  if (component.started_) {
+    JoinSteps(component);
+  } else {
+    firstFrames_.emplace_back(&component);
   }
-  if (!component.started_) firstFrames_.emplace_back(&component);
+}
+
+void Engine::JoinSteps(Component& component) {
+  static_assert(Component::kWantsUpdate == kStepFlags[kUpdate] &&
+                Component::kWantsPhysicsStep == kStepFlags[kPhysicsStep] &&
+                Component::kWantsLateUpdate == kStepFlags[kLateUpdate]);
+  for (int kind = 0; kind < 3; ++kind) {
+    if (!(component.wants_ & kStepFlags[kind]) || component.slots_[kind] != -1) continue;
+    StepList& list = steps_[kind];
+    if (list.running) {
+      component.slots_[kind] = kJoining;
+      list.joining.push_back(&component);
+    } else {
+      Insert(list, kind, component);
+    }
+  }
+}
+
+// After the last entry of the same or a lower order; shifting renumbers the rest.
+void Engine::Insert(StepList& list, int kind, Component& component) {
+  int order = component.ExecutionOrder();
+  size_t at = list.items.size();
+  while (at > 0 && (!list.items[at - 1] || list.items[at - 1]->ExecutionOrder() > order)) --at;
+  list.items.insert(list.items.begin() + static_cast<std::ptrdiff_t>(at), &component);
+  for (size_t i = at; i < list.items.size(); ++i)
+    if (list.items[i]) list.items[i]->slots_[kind] = static_cast<int>(i);
 }
 
 void Engine::Unregister(Component& component) {
   for (int kind = 0; kind < 3; ++kind) {
     int slot = component.slots_[kind];
-    if (slot < 0) continue;
-    steps_[kind].items[slot] = nullptr;
-    steps_[kind].dirty = true;
+    if (slot == -1) continue;
+    StepList& list = steps_[kind];
+    if (slot == kJoining) {
+      std::erase(list.joining, &component);
+    } else {
+      list.items[slot] = nullptr;
+      list.dirty = true;
+    }
     component.slots_[kind] = -1;
   }
 }
 
 void Engine::RunStep(StepKind kind) {
   StepList& list = steps_[kind];
-  unsigned flag = kind == kUpdate        ? Component::kWantsUpdate
-                  : kind == kPhysicsStep ? Component::kWantsPhysicsStep
-                                         : Component::kWantsLateUpdate;
-  size_t count = list.items.size();  // components shown during the pass wait for the next
-  for (size_t i = 0; i < count; ++i) {
+  unsigned flag = kStepFlags[kind];
+  list.running = true;
+  for (size_t i = 0; i < list.items.size(); ++i) {
     Component* component = list.items[i];
     if (!component) continue;
-    switch (kind) {
-      case kUpdate:
-        component->OnUpdate();
-        break;
-      case kPhysicsStep:
-        component->OnPhysicsStep();
-        break;
-      case kLateUpdate:
-        component->OnLateUpdate();
-        break;
-    }
+    component->Guarded(kStepNames[kind], [component, kind] {
+      switch (kind) {
+        case kUpdate: component->OnUpdate(); break;
+        case kPhysicsStep: component->OnPhysicsStep(); break;
+        case kLateUpdate: component->OnLateUpdate(); break;
+      }
+    });
     if (!(component->wants_ & flag) && list.items[i] == component) {
       list.items[i] = nullptr;
       component->slots_[kind] = -1;
       list.dirty = true;
     }
   }
-  if (!list.dirty) return;
-  size_t kept = 0;
-  for (Component* component : list.items) {
-    if (!component) continue;
-    component->slots_[kind] = static_cast<int>(kept);
-    list.items[kept++] = component;
+  list.running = false;
+  if (list.dirty) {
+    size_t kept = 0;
+    for (Component* component : list.items) {
+      if (!component) continue;
+      component->slots_[kind] = static_cast<int>(kept);
+      list.items[kept++] = component;
+    }
+    list.items.resize(kept);
+    list.dirty = false;
   }
-  list.items.resize(kept);
-  list.dirty = false;
+  auto joining = std::move(list.joining);
+  list.joining.clear();
+  for (Component* component : joining) {
+    component->slots_[kind] = -1;
+    Insert(list, kind, *component);
+  }
 }
 
+// In execution order, then in the order the components were shown. Components
+// shown during the pass get their first frame in the next one.
 void Engine::RunFirstFrames() {
   auto due = std::move(firstFrames_);
   firstFrames_.clear();
+  std::stable_sort(due.begin(), due.end(), [](const Ref<Component>& a, const Ref<Component>& b) {
+    int orderA = a ? a->ExecutionOrder() : 0, orderB = b ? b->ExecutionOrder() : 0;
+    return orderA < orderB;
+  });
   for (auto& ref : due) {
     Component* component = ref.get();
     // A component hidden before its first frame gets it when shown again.
     if (!component || component->started_ || !component->shown_) continue;
     component->started_ = true;
-    component->OnFirstFrame();
+    component->Guarded("OnFirstFrame", [component] { component->OnFirstFrame(); });
+    if (ref && component->shown_) JoinSteps(*component);
   }
 }
 
@@ -202,6 +250,7 @@ void Engine::Frame(double realDelta) {
   for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Render();
   routines_.ResumeEndOfFrameWaits();
   FlushDestroys();
+  if (std::exchange(unloadRequested_, false)) resources_->UnloadUnusedAssets();
   prefs_->Commit();
   for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->EndFrame();
 }
@@ -234,7 +283,7 @@ void Engine::CallDestroyed(GameObject& object) {
   for (auto& component : object.components_) {
     component->destroying_ = true;
     component->StopAllRoutines();
-    if (component->created_) component->OnDestroy();
+    if (component->created_) component->Guarded("OnDestroy", [&] { component->OnDestroy(); });
   }
   for (size_t i = 0; i < object.children_.size(); ++i) CallDestroyed(*object.children_[i]);
 }
@@ -249,7 +298,7 @@ void Engine::DestroyNow(GameObject& object) {
 void Engine::DestroyNow(Component& component) {
   component.StopAllRoutines();
   component.Hide();
-  if (component.created_) component.OnDestroy();
+  if (component.created_) component.Guarded("OnDestroy", [&] { component.OnDestroy(); });
   auto& list = component.owner_->components_;
   std::erase_if(list, [&](auto& c) { return c.get() == &component; });
 }

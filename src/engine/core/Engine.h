@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <thread>
 #include <type_traits>
 #include <typeindex>
 #include <unordered_map>
@@ -53,6 +54,10 @@ class Engine {
 
   // The engine that runs now (the latest one created and not yet destroyed).
   static Engine* Current();
+  // Tells engines apart, even one made where an ended one was.
+  uint64_t Id() const { return id_; }
+  // The thread that made the engine runs its frames; other threads only post to it.
+  bool OnMainThread() const { return std::this_thread::get_id() == mainThreadId_; }
 
   Time& GetTime() { return time_; }
   Log& GetLog() { return log_; }
@@ -101,6 +106,9 @@ class Engine {
   void Destroy(GameObject* object);
   void Destroy(Component* component);
   void DestroyImmediate(GameObject* object);
+  // Forgets the assets nothing uses once this frame's destroys are done, so that the
+  // objects destroyed just before let go of theirs first.
+  void UnloadUnusedAssets() { unloadRequested_ = true; }
   // Marks a root object (moving it to the roots first) to survive scene changes.
   void KeepAcrossScenes(GameObject* object);
   // Destroys every root object not kept across scenes.
@@ -140,14 +148,19 @@ class Engine {
   friend class GameObject;
   friend class Component;
 
+  // Kept in execution order; components shown during a pass join after it.
   struct StepList {
     std::vector<Component*> items;
+    std::vector<Component*> joining;
     bool dirty = false;
+    bool running = false;
   };
   enum StepKind { kUpdate = 0, kPhysicsStep = 1, kLateUpdate = 2 };
 
   void Register(Component& component);
   void Unregister(Component& component);
+  void JoinSteps(Component& component);
+  void Insert(StepList& list, int kind, Component& component);
   void RunStep(StepKind kind);
   void RunFirstFrames();
   void RunPhysicsSteps();
@@ -158,6 +171,8 @@ class Engine {
   std::unique_ptr<GameObject> TakeRoot(GameObject& object);
 
   EngineOptions options_;
+  uint64_t id_;
+  std::thread::id mainThreadId_ = std::this_thread::get_id();
   Engine* previousCurrent_ = nullptr;
   Time time_;
   Log log_;
@@ -177,6 +192,7 @@ class Engine {
   std::vector<std::shared_ptr<void>> serviceOrder_;  // ended in reverse order of creation
   double physicsTime_ = 0;
   bool quitRequested_ = false;
+  bool unloadRequested_ = false;
 };
 
 }  // namespace engine

@@ -15,6 +15,12 @@ GameObject::~GameObject() {
   components_.clear();
 }
 
+std::string GameObject::Path() const {
+  std::string path = name_;
+  for (const GameObject* p = parent_; p; p = p->parent_) path = p->name_ + "/" + path;
+  return path;
+}
+
 void GameObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   activeSelf_ = active;

@@ -23,6 +23,8 @@ class GameObject : public Object {
   ~GameObject() override;
 
   const std::string& Name() const { return name_; }
+  // Names from the root down, joined by '/': how logs point at an object.
+  std::string Path() const;
   void SetName(std::string name) { name_ = std::move(name); }
   const std::string& Tag() const { return tag_; }
   void SetTag(std::string tag) { tag_ = std::move(tag); }

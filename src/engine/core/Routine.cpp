@@ -10,16 +10,6 @@
 
 namespace engine {
 
-void Routine::promise_type::unhandled_exception() {
-  try {
-    throw;
-  } catch (const std::exception& e) {
-    LogError(std::string("A timed routine failed: ") + e.what());
-  } catch (...) {
-    LogError("A timed routine failed");
-  }
-}
-
 Routine& Routine::operator=(Routine&& other) noexcept {
   if (this != &other) {
     if (handle_) handle_.destroy();
@@ -63,6 +53,8 @@ void RoutineScheduler::Step(Record& record) {
   // Sweeps pass over running records, so this one is still here, wherever the
   // vector moved its pointers while the routine ran.
   record.running = false;
+  if (std::exception_ptr error = std::exchange(record.handle.promise().error, nullptr))
+    Report(record, error);
   if (record.done || record.handle.done()) {
     Finish(record);
     return;
@@ -86,6 +78,18 @@ void RoutineScheduler::Step(Record& record) {
       break;
     }
     default: break;
+  }
+}
+
+void RoutineScheduler::Report(const Record& record, std::exception_ptr error) const {
+  std::string where = record.ownerToken.expired() ? std::string("a destroyed component")
+                                                  : record.owner->Describe();
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& e) {
+    LogError("A timed routine of " + where + " failed: " + e.what());
+  } catch (...) {
+    LogError("A timed routine of " + where + " failed");
   }
 }
 
@@ -135,8 +139,11 @@ bool RoutineScheduler::Due(const Record& record, bool endOfFrame) const {
   switch (wait.kind) {
     case RoutineWait::Kind::None:
     case RoutineWait::Kind::NextFrame: return record.waitFrame < time_.FrameCount();
-    case RoutineWait::Kind::GameSeconds: return time_.GameTime() + kEpsilon >= wait.deadline;
-    case RoutineWait::Kind::RealSeconds: return time_.RealTime() + kEpsilon >= wait.deadline;
+    // Never in the frame the wait began: a wait of 0 s ends in the next frame.
+    case RoutineWait::Kind::GameSeconds:
+      return record.waitFrame < time_.FrameCount() && time_.GameTime() + kEpsilon >= wait.deadline;
+    case RoutineWait::Kind::RealSeconds:
+      return record.waitFrame < time_.FrameCount() && time_.RealTime() + kEpsilon >= wait.deadline;
     case RoutineWait::Kind::Condition: return !wait.condition || wait.condition();
     case RoutineWait::Kind::EndOfFrame:
     case RoutineWait::Kind::Child: return false;

@@ -2,6 +2,7 @@
 
 #include <coroutine>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -29,11 +30,12 @@ class Routine {
  public:
   struct promise_type {
     RoutineWait wait;
+    std::exception_ptr error;  // what ended it, reported by the scheduler
     Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }
     std::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
-    void unhandled_exception();
+    void unhandled_exception() { error = std::current_exception(); }
   };
   using Handle = std::coroutine_handle<promise_type>;
 
@@ -126,6 +128,7 @@ class RoutineScheduler {
     }
   };
   void Step(Record& record);
+  void Report(const Record& record, std::exception_ptr error) const;
   void Finish(Record& record);
   void Sweep();
   Record* Find(uint64_t id) const;

@@ -13,12 +13,16 @@ class Time {
   // Scaled and unscaled length of the current frame, in seconds.
   float DeltaTime() const { return deltaTime_; }
   float UnscaledDeltaTime() const { return unscaledDeltaTime_; }
+  // The same in full precision: what RealTime moved on by this frame.
+  double RealDelta() const { return realDelta_; }
 
   // Physics step length; 0 stops physics stepping.
   float FixedDeltaTime() const { return fixedDeltaTime_; }
   void SetFixedDeltaTime(float step) { fixedDeltaTime_ = step < 0 ? 0 : step; }
 
-  // The longest real frame that counts; a longer stall is cut to this.
+  // The longest real frame that counts; a longer stall (an ad, a return from the
+  // background) is cut to this. Real time adds up the cut lengths, so real-time waits
+  // and real-time tweens stay in step with each other and pick up where they were.
   float MaximumDeltaTime() const { return maximumDeltaTime_; }
   void SetMaximumDeltaTime(float cap) { maximumDeltaTime_ = cap; }
 
@@ -28,8 +32,9 @@ class Time {
 
   // Starts a new frame that lasted realDelta seconds of real time.
   void BeginFrame(double realDelta) {
-    realTime_ += realDelta;
-    float capped = static_cast<float>(realDelta < maximumDeltaTime_ ? realDelta : maximumDeltaTime_);
+    realDelta_ = realDelta < maximumDeltaTime_ ? realDelta : maximumDeltaTime_;
+    realTime_ += realDelta_;
+    float capped = static_cast<float>(realDelta_);
     unscaledDeltaTime_ = capped;
     deltaTime_ = capped * timeScale_;
     gameTime_ += deltaTime_;
@@ -44,6 +49,7 @@ class Time {
   float maximumDeltaTime_ = 1.0f / 3.0f;
   double gameTime_ = 0;
   double realTime_ = 0;
+  double realDelta_ = 0;
   int64_t frameCount_ = 0;
 };
 

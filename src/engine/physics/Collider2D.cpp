@@ -214,6 +214,23 @@ bool Collider2D::OverlapPoint(Vector2 point) const {
   return false;
 }
 
+bool Collider2D::WorldBounds(Vector2& min, Vector2& max) const {
+  if (physics_) physics_->SyncTransforms();
+  bool any = false;
+  for (b2Fixture* fixture : fixtures_) {
+    const b2Shape* shape = fixture->GetShape();
+    for (int child = 0; child < shape->GetChildCount(); ++child) {
+      b2AABB box;
+      shape->ComputeAABB(&box, fixture->GetBody()->GetTransform(), child);
+      Vector2 lo = FromB2(box.lowerBound), hi = FromB2(box.upperBound);
+      min = any ? Vector2{std::min(min.x, lo.x), std::min(min.y, lo.y)} : lo;
+      max = any ? Vector2{std::max(max.x, hi.x), std::max(max.y, hi.y)} : hi;
+      any = true;
+    }
+  }
+  return any;
+}
+
 Vector2 Collider2D::ClosestPoint(Vector2 point) const {
   if (OverlapPoint(point) || fixtures_.empty()) return point;
   b2Vec2 target = ToB2(point);

@@ -55,6 +55,8 @@ class Collider2D : public Component {
   // The point of this collider nearest to a world point; the point itself when inside it.
   Vector2 ClosestPoint(Vector2 point) const;
   bool OverlapPoint(Vector2 point) const;
+  // The world box around the collider's shapes; false while it has none (hidden, or not built).
+  bool WorldBounds(Vector2& min, Vector2& max) const;
 
  protected:
   void OnShow() override;

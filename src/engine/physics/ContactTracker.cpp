@@ -45,7 +45,7 @@ void ContactTracker::ForListenersOf(Collider2D& collider, Call&& call) {
     for (size_t i = 0; alive && i < object.Components().size(); ++i) {
       Component* component = object.Components()[i].get();
       if (ContactListener* listener = AsListener(*component); listener && Live(*component))
-        call(listener);
+        component->Guarded("a contact callback", [&] { call(listener); });
     }
   };
   Rigidbody2D* body = collider.AttachedRigidbody();

@@ -23,4 +23,15 @@ const ComponentType* ComponentRegistry::Find(std::type_index type) const {
   return it == byType_.end() ? nullptr : it->second;
 }
 
+bool ComponentRegistry::SetExecutionOrder(std::string_view name, int order) {
+  auto it = byName_.find(std::string(name));
+  if (it == byName_.end()) return false;
+  it->second->executionOrder = order;
+  return true;
+}
+
+void ComponentRegistry::ResetExecutionOrders() {
+  for (auto& [name, type] : byName_) type->executionOrder = 0;
+}
+
 }  // namespace engine

@@ -29,6 +29,9 @@ struct ComponentType {
   std::type_index type = typeid(void);
   std::function<std::unique_ptr<Component>()> factory;
   std::vector<FieldInfo> fields;
+  // Lower runs first in every step (first frame, physics, per frame, late); set from
+  // the execution order settings.
+  int executionOrder = 0;
   // Parameterless methods that scene data may bind to (button clicks).
   std::unordered_map<std::string, std::function<void(Component&)>> methods;
 
@@ -51,6 +54,9 @@ class ComponentRegistry {
   void Add(std::unique_ptr<ComponentType> type);
   const ComponentType* Find(std::string_view name) const;
   const ComponentType* Find(std::type_index type) const;
+  // False for a name no type is registered under.
+  bool SetExecutionOrder(std::string_view name, int order);
+  void ResetExecutionOrders();
 
  private:
   std::unordered_map<std::string, std::unique_ptr<ComponentType>> byName_;

@@ -29,6 +29,7 @@ class FieldError : public std::runtime_error {
 // What a field needs while a template is read.
 struct LoadContext {
   Resources* resources = nullptr;
+  std::string file;   // the template under way, for messages
   std::string where;  // place of the field under way inside the file, for messages
   // Finds an object of the template by its path of names from the root ("" is the root).
   std::function<GameObject*(std::string_view path)> findObject;
@@ -212,7 +213,8 @@ struct FieldTraits<std::shared_ptr<A>> {
     out = nullptr;
     if (v.is_null()) return;
     if (!v.is_string()) detail::WrongType("an asset name", v);
-    out = context.resources->Load<A>(v.get<std::string>());
+    std::string wantedBy = context.file.empty() ? context.where : context.file + " at " + context.where;
+    out = context.resources->Load<A>(v.get<std::string>(), wantedBy);
   }
   static void Remap(std::shared_ptr<A>&, const CloneMap&) {}
 };

@@ -29,8 +29,9 @@ class Resources {
   Log& GetLog() { return log_; }
 
   // The named asset, or nothing (with a log line) when it is missing or broken.
+  // wantedBy says who asked (a template and its field), for that line.
   template <class T>
-  std::shared_ptr<T> Load(std::string_view name) {
+  std::shared_ptr<T> Load(std::string_view name, std::string_view wantedBy = {}) {
     Key key{std::type_index(typeid(T)), std::string(name)};
     if (auto it = cache_.find(key); it != cache_.end())
       return std::static_pointer_cast<T>(it->second);
@@ -40,7 +41,9 @@ class Resources {
     }
     std::filesystem::path path = FileOf<T>(name);
     if (!IsFile(path)) {
-      log_.Warning("Resource not found: " + std::string(name));
+      std::string line = "Resource not found: " + std::string(name);
+      if (!wantedBy.empty()) line += ", wanted by " + std::string(wantedBy);
+      log_.Warning(line);
       return nullptr;
     }
     // An asset that needs itself while it loads (a template naming itself in a

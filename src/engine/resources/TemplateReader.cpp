@@ -117,6 +117,7 @@ std::unique_ptr<GameObject> TemplateReader::ReadFile(const std::filesystem::path
 
   Scope scope;
   scope.context.resources = &resources_;
+  scope.context.file = fileName;
   scope.context.findObject = [&scope](std::string_view path) -> GameObject* {
     if (path.empty()) return scope.root;
     Transform* found = scope.root->GetTransform().Find(path);

@@ -2,7 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <limits>
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 
 namespace engine::detail {
 
@@ -40,9 +45,27 @@ TweenCore::Place TweenCore::Locate(double t) const {
   return {pass, IsForwardPass(pass) ? x : duration - x, false};
 }
 
+std::string TweenCore::Describe() {
+  if (Stopped() && target) return "a tween of a destroyed object";
+  if (const auto* object = dynamic_cast<const GameObject*>(target))
+    return "a tween of " + object->Path();
+  if (const auto* component = dynamic_cast<const Component*>(target))
+    return "a tween of " + component->Describe();
+  return id.empty() ? "a tween" : "the tween \"" + id + "\"";
+}
+
+// A throwing callback is logged; the tween and the frame go on.
 void TweenCore::Call(const std::function<void()>& callback) {
   // A copy: the callback may replace or drop the very function that runs.
-  if (auto run = callback) run();
+  auto run = callback;
+  if (!run) return;
+  try {
+    run();
+  } catch (const std::exception& e) {
+    LogError("A callback of " + Describe() + " failed: " + e.what());
+  } catch (...) {
+    LogError("A callback of " + Describe() + " failed");
+  }
 }
 
 void TweenCore::Goto(double newPos) {

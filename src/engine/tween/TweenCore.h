@@ -86,6 +86,7 @@ class TweenCore {
   };
   Place Locate(double t) const;
   void Call(const std::function<void()>& callback);
+  std::string Describe();
 
   std::weak_ptr<void> targetToken_;
   int busy_ = 0;  // inside Goto: a completing Kill must not re-enter it

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/core/Component.h"
+#include "engine/tween/Fadable.h"
 #include "engine/core/Math.h"
 #include "engine/resources/ComponentRegistry.h"
 #include "engine/ui/UiGeometry.h"
@@ -17,7 +18,7 @@ class Texture;
 
 // Something the canvas draws in its object's rectangle, and a raycast target
 // unless raycastTarget is off. The UI object gets a RectTransform when it has none.
-class Graphic : public Component {
+class Graphic : public Component, public Fadable {
  public:
   Color color{1, 1, 1, 1};
   bool raycastTarget = true;
@@ -26,8 +27,8 @@ class Graphic : public Component {
 
   Color GetColor() const { return color; }
   void SetColor(Color c) { color = c; }
-  float Alpha() const { return color.a; }
-  void SetAlpha(float a) { color.a = a; }
+  float Alpha() const override { return color.a; }
+  void SetAlpha(float a) override { color.a = a; }
 
   // A multiplier over color that buttons set for their pressed and disabled looks.
   Color Tint() const { return tint_; }

@@ -17,7 +17,8 @@ const std::function<void(Component&)>* FindMethod(const Component& component,
 bool MethodBinding::Invoke() const {
   Component* component = target.get();
   if (!component) return false;
-  if (auto* method = FindMethod(*component, this->method)) (*method)(*component);
+  if (auto* method = FindMethod(*component, this->method))
+    component->Guarded(this->method.c_str(), [&] { (*method)(*component); });
   return true;
 }
 

@@ -19,7 +19,7 @@ void Text::Describe(FieldList<Text>& f) {
 }
 
 const FittedText& Text::Fit(const engine::Rect& rect, float scale) {
-  FitKey key{text, font, fontSize, minSize, wrap, bestFit, rect.width, rect.height, scale};
+  FitKey key = KeyFor(rect, scale);
   if (key == fitKey_) return fitted_;
   fitKey_ = key;
   if (!wrap && !bestFit) {
@@ -42,10 +42,8 @@ const FittedText& Text::Fit(const engine::Rect& rect, float scale) {
   return fitted_;
 }
 
-void Text::Draw(const engine::Rect& rect, const Affine2& toScreen, Color multiply, UiMesh& out,
-                const EmitMesh& emit) {
-  float scale = toScreen.Scale();
-  if (text.empty() || fontSize <= 0 || scale <= 0) return;
+void Text::Lay(const engine::Rect& rect, float scale) {
+  laid_ = {};
   const FittedText& shown = Fit(rect, scale);
   // Glyphs are rasterised at the size they show on screen, so they stay sharp.
   int pixels = std::max(1, static_cast<int>(std::lround(static_cast<float>(shown.fontSize) * scale)));
@@ -65,19 +63,40 @@ void Text::Draw(const engine::Rect& rect, const Affine2& toScreen, Color multipl
              : row == 1 ? rect.Center().y
                         : rect.y};
   DrawList glyphs;
-  glyphs.SetTransform(toScreen);
-  face->Draw(glyphs, shown.lines, at, face->LineHeight() / scale,
-             Multiply(Multiply(color, Tint()), multiply), align, baseline);
+  face->Draw(glyphs, shown.lines, at, face->LineHeight() / scale, {1, 1, 1, 1}, align, baseline);
   // Glyphs may sit on several atlas pages: one mesh per page.
   for (const DrawList::Batch& batch : glyphs.Batches()) {
-    out.Clear();
+    Laid::Page& page = laid_.pages.emplace_back();
+    page.texture = batch.texture;
     for (uint32_t i = 0; i < batch.indexCount; ++i) {
       const DrawVertex& v = glyphs.Vertices()[glyphs.Indices()[batch.firstIndex + i]];
-      out.vertices.push_back(
+      page.mesh.vertices.push_back(
           {{v.x, v.y}, {v.r / 255.0f, v.g / 255.0f, v.b / 255.0f, v.a / 255.0f}, {v.u, v.v}});
-      out.indices.push_back(i);
+      page.mesh.indices.push_back(i);
     }
-    emit(out, batch.texture);
+  }
+  laid_.face = std::move(face);
+  laid_.fit = KeyFor(rect, scale);
+  laid_.alignment = alignment;
+  laid_.rect = rect;
+  ++layoutCount_;
+}
+
+void Text::Draw(const engine::Rect& rect, const Affine2& toScreen, Color multiply, UiMesh& out,
+                const EmitMesh& emit) {
+  float scale = toScreen.Scale();
+  if (text.empty() || fontSize <= 0 || scale <= 0) return;
+  if (!laid_.face || laid_.alignment != alignment || !(laid_.rect == rect) ||
+      !(laid_.fit == KeyFor(rect, scale)))
+    Lay(rect, scale);
+  Color tint = Multiply(Multiply(color, Tint()), multiply);
+  for (const Laid::Page& page : laid_.pages) {
+    out.Clear();
+    out.vertices.reserve(page.mesh.vertices.size());
+    for (const Vertex& v : page.mesh.vertices)
+      out.vertices.push_back({toScreen.Apply(v.position), Multiply(v.color, tint), v.uv});
+    out.indices = page.mesh.indices;
+    emit(out, page.texture);
   }
 }
 

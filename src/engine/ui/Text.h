@@ -1,16 +1,21 @@
 #pragma once
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/ui/Graphic.h"
 #include "engine/ui/TextFit.h"
 
 namespace engine {
 
+class Font;
+
 // A UI text: lines split at '\n', placed in the rectangle by alignment, in a
 // font from assets/Fonts. With wrap the lines also break at spaces to stay
 // within the width; with bestFit the size shrinks (not below minSize) until
-// the lines fit the rectangle.
+// the lines fit the rectangle. The glyphs are laid out again only when the
+// text, its rules, font, size, alignment or rectangle change.
 class Text : public Graphic {
  public:
   enum class Anchor {
@@ -45,6 +50,9 @@ class Text : public Graphic {
 
   static void Describe(FieldList<Text>& f);
 
+  // How many times the glyphs were laid out.
+  int LayoutCount() const { return layoutCount_; }
+
  private:
   // The lines and size shown in rect, kept until the text, its rules or the rect change.
   const FittedText& Fit(const engine::Rect& rect, float scale);
@@ -58,6 +66,26 @@ class Text : public Graphic {
   };
   FitKey fitKey_;
   FittedText fitted_;
+
+  // Glyphs in the rectangle's space, in white; a frame maps and colours them.
+  struct Laid {
+    struct Page {
+      const Texture* texture = nullptr;
+      UiMesh mesh;
+    };
+    std::shared_ptr<Font> face;  // keeps the atlas pages alive
+    FitKey fit;
+    Anchor alignment = Anchor::UpperLeft;
+    engine::Rect rect;
+    std::vector<Page> pages;
+  };
+  void Lay(const engine::Rect& rect, float scale);
+  FitKey KeyFor(const engine::Rect& rect, float scale) const {
+    return {text, font, fontSize, minSize, wrap, bestFit, rect.width, rect.height, scale};
+  }
+
+  Laid laid_;
+  int layoutCount_ = 0;
 };
 
 template <>

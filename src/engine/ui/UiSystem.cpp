@@ -102,6 +102,23 @@ ClipKind ClipFor(const Graphic& graphic, bool masked) {
   }
 }
 
+// Whether any of the rectangle through map can fall inside the clip polygon: a
+// graphic wholly outside its mask is not drawn at all (the rows of a long list).
+bool MayShowInside(const Rect& rect, const Affine2& map, const ConvexPolygon& clip) {
+  auto bounds = [](const std::vector<Vector2>& points, Vector2& low, Vector2& high) {
+    low = high = points.front();
+    for (Vector2 p : points) {
+      low = {std::min(low.x, p.x), std::min(low.y, p.y)};
+      high = {std::max(high.x, p.x), std::max(high.y, p.y)};
+    }
+  };
+  if (clip.empty()) return false;
+  Vector2 low, high, clipLow, clipHigh;
+  bounds(Corners(rect, map), low, high);
+  bounds(clip, clipLow, clipHigh);
+  return low.x <= clipHigh.x && high.x >= clipLow.x && low.y <= clipHigh.y && high.y >= clipLow.y;
+}
+
 }  // namespace
 
 std::vector<Graphic*> UiSystem::RaycastAll(Vector2 screen) {
@@ -124,6 +141,7 @@ std::vector<Graphic*> UiSystem::RaycastAll(Vector2 screen) {
 void UiSystem::DrawOverlay(DrawList& list) {
   auto draw = [&](Graphic& graphic, const Rect& rect, const Visit& visit) {
     ClipKind clip = ClipFor(graphic, visit.clip.has_value());
+    if (clip == ClipKind::Inside && !MayShowInside(rect, visit.toScreen, *visit.clip)) return;
     graphic.Draw(rect, visit.toScreen, {1, 1, 1, visit.alpha}, mesh_,
                  [&](const UiMesh& mesh, const Texture* texture) {
                    const UiMesh* out = &mesh;

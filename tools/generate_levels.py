@@ -1,0 +1,469 @@
+#!/usr/bin/env python3
+"""Writes levels 16 to 200 from the chapter plan below.
+
+Each level is laid out from its chapter's recipe and a seed; the solver
+(ferrowick-levels) then searches the strokes a player could draw. A layout is
+kept when it can be won, its best stroke set is forgiving (8 of 10 replays with
+the ends nudged by up to 0.1 still win) and it needs the strokes its chapter
+teaches; among the kept tries the one nearest the wanted difficulty wins. The
+solver's strokes become the hint steps, so a re-run after a physics change
+re-tunes every level. What was measured goes to docs/levels.json.
+
+Usage: tools/generate_levels.py [--build DIR] [--levels FIRST-LAST] [--tries N]
+"""
+import argparse
+import json
+import math
+import pathlib
+import random
+import subprocess
+import sys
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+import level_json as lj  # noqa: E402
+
+ROOT = pathlib.Path(__file__).resolve().parent.parent
+LEVELS = ROOT / "assets" / "Levels"
+RECORD = ROOT / "docs" / "levels.json"
+
+# Where objects may stand: inside the narrowest supported screen (x -5 to 5),
+# clear of the button bars at the top and bottom.
+X_MIN, X_MAX, Y_MIN, Y_MAX = -4.4, 4.4, -6.6, 6.6
+
+
+class Layout:
+    def __init__(self, rng):
+        self.rng = rng
+        self.nodes, self.traps, self.marks = [], [], []
+        self.taken = []  # (x, y, radius) kept clear for later objects
+        self.hero = self.goal = None
+
+    def free(self, x, y, r):
+        return all(math.hypot(x - a, y - b) >= r + c for a, b, c in self.taken)
+
+    def take(self, x, y, r):
+        self.taken.append((x, y, r))
+
+    def spot(self, xs, ys, r, tries=60):
+        """A free point in the ranges, or None."""
+        for _ in range(tries):
+            x = round(self.rng.uniform(*xs), 2)
+            y = round(self.rng.uniform(*ys), 2)
+            if X_MIN <= x <= X_MAX and Y_MIN <= y <= Y_MAX and self.free(x, y, r):
+                return x, y
+        return None
+
+    def place_hero(self, xs=(-3.6, 3.6), ys=(3.2, 6.0)):
+        self.hero = self.spot(xs, ys, 0)
+        # The ragdoll hangs about 1.2 under and 1.3 over its root.
+        self.take(self.hero[0], self.hero[1] - 0.2, 1.4)
+        return self.hero
+
+    def place_goal(self, xs, ys, min_distance=2.6):
+        for _ in range(80):
+            p = self.spot(xs, ys, 0.7)
+            if p and math.hypot(p[0] - self.hero[0], p[1] - self.hero[1]) >= min_distance:
+                self.goal = p
+                self.take(p[0], p[1], 0.8)
+                return p
+        return None
+
+    def add(self, node, trap=False, r=None, at=None):
+        self.nodes.append(node)
+        if trap:
+            self.traps.append(node["name"])
+        if r and at:
+            self.take(at[0], at[1], r)
+
+    def hazard(self, template, name, at, r, **kw):
+        self.add(lj.placed(template, name, at[0], at[1], **kw), trap=True, r=r, at=at)
+
+    def between(self, t, lift=0.0):
+        hx, hy = self.hero
+        gx, gy = self.goal
+        return hx + (gx - hx) * t, hy + (gy - hy) * t + lift
+
+    def floor_spikes(self):
+        """Spikes under the hero's fall, so that a missed stroke ends at once."""
+        x = round(max(-3.0, min(3.0, self.hero[0])), 2)
+        y = round(self.rng.uniform(-6.4, -5.0), 2)
+        if self.free(x, y, 0.4):
+            self.hazard("Hazards/Spikes", f"Spikes{len(self.traps)}", (x, y), 0.4)
+
+
+# Chapter recipes: each lays one level out for a difficulty d from 0 (easy) to 1.
+
+def bounce(lay, d):
+    lay.place_hero()
+    far = 2.8 + 3.0 * d
+    sign = lay.rng.choice([-1, 1])
+    gx = lay.hero[0] + sign * far
+    if not X_MIN <= gx <= X_MAX:
+        gx = lay.hero[0] - sign * far
+    lay.place_goal((gx - 0.6, gx + 0.6), (lay.hero[1] - 4.5 + 3.5 * d, lay.hero[1] - 2.5 + 3.5 * d))
+    if lay.goal and lay.rng.random() < 0.6 + 0.4 * d:
+        lay.floor_spikes()
+
+
+def over_wall(lay, d):
+    lay.place_hero(xs=(-3.6, -1.2) if lay.rng.random() < 0.5 else (1.2, 3.6))
+    s = -1 if lay.hero[0] > 0 else 1
+    lay.place_goal((2.2, 4.2) if s > 0 else (-4.2, -2.2),
+                   (lay.hero[1] - 4.0 + 2.5 * d, lay.hero[1] - 1.5 + 2.5 * d))
+    if not lay.goal:
+        return
+    wx = round((lay.hero[0] + lay.goal[0]) / 2 + lay.rng.uniform(-0.4, 0.4), 2)
+    top = min(lay.hero[1] - 0.5, lay.goal[1] + 0.8 + 2.0 * d)
+    height = round(2.0 + 2.5 * d, 2)
+    wy = round(top - height / 2, 2)
+    if lay.free(wx, wy, 0.3):
+        lay.add(lj.block(f"Wall{len(lay.nodes)}", wx, wy, 0.5, height))
+        lay.take(wx, wy, 0.3)
+    if d > 0.7:
+        # A lid over the goal: it is reached from the side, not from above.
+        lay.add(lj.block("Lid", lay.goal[0], round(lay.goal[1] + 1.1, 2), 1.8, 0.35))
+    lay.floor_spikes()
+
+
+def slow_zones(lay, d, zones=1):
+    lay.place_hero()
+    hx, hy = lay.hero
+    zx, zy = round(hx + lay.rng.uniform(-0.3, 0.3), 2), round(hy - 2.6 - lay.rng.uniform(0, 1.5), 2)
+    lay.add(lj.slow_zone("SlowZone", zx, zy))
+    lay.take(zx, zy, 1.1)
+    if d < 0.3:
+        lay.add(lj.way_mark("Mark0", zx, zy))
+        lay.marks.append("Mark0")
+    if zones == 2:
+        z2 = lay.spot((-3.5, 3.5), (zy - 3.5, zy - 1.5), 1.1)
+        if z2:
+            lay.add(lj.slow_zone("SlowZone2", *z2))
+            lay.take(z2[0], z2[1], 1.1)
+    # High on the far side: one bounce from the first line does not reach it.
+    gx = -3.6 if hx > 0 else 3.6
+    lay.place_goal((gx - 0.6, gx + 0.6), (hy - 1.0 + 1.0 * d, min(6.4, hy + 0.5 + 1.0 * d)))
+    if lay.goal and d > 0.4:
+        p = lay.between(0.5, 1.2)
+        lay.hazard("Hazards/Saw", "Saw", (round(p[0], 2), round(p[1], 2)), 0.6)
+    if lay.goal:
+        lay.floor_spikes()
+
+
+def coins(lay, d):
+    lay.place_hero()
+    s = lay.rng.choice([-1, 1])
+    gx = 3.6 * s if abs(lay.hero[0] - 3.6 * s) > 2.5 else -3.6 * s
+    lay.place_goal((gx - 0.3, gx + 0.3), (lay.hero[1] - 4.5, lay.hero[1] - 1.0))
+    if not lay.goal:
+        return
+    gx, gy = lay.goal
+    inward = -1 if gx > 0 else 1
+    # A gate on the side the hero comes from; the goal sits against the screen edge.
+    gate = (round(gx + inward * 0.85, 2), gy, 0.3, 1.9, 0)
+    count = 1 if d < 0.35 else (2 if d < 0.75 else 3)
+    points = []
+    for _ in range(count):
+        p = lay.spot((min(lay.hero[0], gx) + 0.3, max(lay.hero[0], gx) - 0.3),
+                     (gy - 0.5, lay.hero[1] + 1.0), 0.6)
+        if p:
+            points.append(p)
+            lay.take(p[0], p[1], 0.6)
+    if not points:
+        lay.goal = None
+        return
+    for node in lj.coin_gate("Coins", points, gate):
+        lay.add(node)
+    lay.floor_spikes()
+
+
+def fire_and_fences(lay, d):
+    bounce(lay, 0.3 + 0.5 * d)
+    if not lay.goal:
+        return
+    kinds = ["Hazards/Fire", "Hazards/Bomb", "Hazards/ElectricFence"]
+    for i in range(1 + int(d * 2.2)):
+        kind = lay.rng.choice(kinds)
+        p = lay.between(lay.rng.uniform(0.3, 0.75), lay.rng.uniform(-1.5, 2.5))
+        fence = kind.endswith("Fence")
+        r = 2.0 if fence else 0.6
+        if fence and abs(p[0]) > 2.9:
+            continue
+        p = (round(p[0], 2), round(p[1], 2))
+        if lay.free(p[0], p[1], r * 0.5) and Y_MIN < p[1] < Y_MAX:
+            rot = round(lay.rng.uniform(-30, 30)) if fence else 0
+            lay.hazard(kind, f"Hazard{i}", p, r, rotation=rot)
+    if lay.rng.random() < 0.4:
+        # A ready-made line far under the hero: it stops the fall and throws back up.
+        hx, hy = lay.hero
+        x = round(max(-3.2, min(3.2, hx)), 2)
+        y = round(hy - 6.5 + lay.rng.uniform(-0.5, 0.5), 2)
+        if y > Y_MIN:
+            lay.add(lj.ready_line("ReadyLine", (round(x - 1.2, 2), y), (round(x + 1.2, 2), y)))
+
+
+def movers(lay, d):
+    bounce(lay, 0.35 + 0.4 * d)
+    if not lay.goal:
+        return
+    pick = lay.rng.random()
+    mx, my = lay.between(0.5, 1.0 + lay.rng.uniform(0, 1.5))
+    mx, my = round(mx, 2), round(my, 2)
+    if pick < 0.45:
+        span = round(1.0 + 1.0 * d, 2)
+        mx = round(max(X_MIN + span, min(X_MAX - span, mx)), 2)
+        lay.hazard("Hazards/MovingSaw", "MovingSaw", (mx, my), 0.8, components=[
+            {"type": "TrapMoving", "pos1": [-span, 0, 0], "pos2": [span, 0, 0],
+             "moveSpeed": round(1.2 + 1.5 * d, 2)}])
+    else:
+        px = round(max(-2.0, min(2.0, mx)), 2)
+        py = round(min(6.2, my + 2.6), 2)
+        lay.hazard("Hazards/Pendulum", "Pendulum", (px, py), 0.8, components=[
+            {"type": "Pendulum", "moveTime": round(2.8 - 0.8 * d, 2), "leftAngle": -40,
+             "rightAngle": 40}])
+    lay.floor_spikes()
+
+
+def switches(lay, d):
+    bounce(lay, 0.3 + 0.4 * d)
+    if not lay.goal:
+        return
+    gx, gy = lay.goal
+    pick = lay.rng.random()
+    if pick < 0.5:
+        fx = round(max(-2.9, min(2.9, gx)), 2)
+        lay.hazard("Hazards/ElectricFence", "Fence", (fx, round(gy + 0.9, 2)), 0.5)
+        sw = lay.spot((min(lay.hero[0], gx), max(lay.hero[0], gx)), (gy + 1.0, lay.hero[1]), 0.7)
+        if sw:
+            lay.add(lj.placed("Hazards/Switch", "Switch", sw[0], sw[1], components=[
+                {"type": "FeatureSwich", "trap": {"ref": "Fence"}}]), r=0.6, at=sw)
+    elif pick < 0.75:
+        gl = lay.spot((-4.0, 4.0), (gy - 1.5, lay.hero[1] - 1.0), 1.5)
+        if gl:
+            rot = 0 if gl[0] < 0 else 180
+            lay.hazard("Hazards/BoxingGlove", "Glove", gl, 1.2, rotation=rot)
+    else:
+        cx = -4.3 if lay.hero[0] > 0 else 4.3
+        cy = round(lay.hero[1] - lay.rng.uniform(2.0, 4.0), 2)
+        rot = 0 if cx < 0 else 180
+        lay.add(lj.placed("Hazards/Cannon", "Cannon", cx, cy, rotation=rot), r=0.5, at=(cx, cy))
+    lay.floor_spikes()
+
+
+def walls_and_water(lay, d):
+    if lay.rng.random() < 0.5:
+        lay.add(lj.placed("Objects/ScreenWalls", "ScreenWalls", 0, 0))
+        lay.place_hero()
+        gx = 4.0 if lay.hero[0] > 0 else -4.0
+        lay.place_goal((gx - 0.3, gx + 0.3), (lay.hero[1] - 3.5 + 2.5 * d, lay.hero[1] + 0.5))
+        if lay.goal:
+            # A post between them: the way round is off the side wall.
+            px, py = lay.between(0.5)
+            lay.add(lj.block("Post", round(px, 2), round(py + 0.5, 2), 0.4, round(2.0 + 2 * d, 2)))
+            lay.take(px, py, 0.4)
+    else:
+        bounce(lay, 0.3 + 0.5 * d)
+        if not lay.goal:
+            return
+        wx, wy = lay.between(0.5, -1.5)
+        wx, wy = round(max(-3.5, min(3.5, wx)), 2), round(max(-5.5, wy), 2)
+        if lay.free(wx, wy, 0.8):
+            lay.add(lj.placed("Hazards/Water", "Water", wx, wy, scale=[2.2, 1.6]), r=1.0, at=(wx, wy))
+        if d > 0.4:
+            cx, cy = lay.between(0.4, 2.0)
+            cx, cy = round(max(-2.8, min(2.8, cx)), 2), round(cy, 2)
+            if lay.free(cx, cy, 0.9) and cy < Y_MAX:
+                lay.add(lj.placed("Objects/MovingCloud", "Cloud", cx, cy), r=0.9, at=(cx, cy))
+    if lay.goal:
+        lay.floor_spikes()
+
+
+def grand_tour(lay, d):
+    recipe = lay.rng.choice([fire_and_fences, movers, switches, coins, walls_and_water])
+    recipe(lay, 0.4 + 0.6 * d)
+    if lay.goal and lay.rng.random() < 0.5:
+        extra = lay.rng.choice(["Hazards/Saw", "Hazards/Bomb"])
+        p = lay.spot((-4.0, 4.0), (-4.0, 6.0), 0.7)
+        if p:
+            lay.hazard(extra, "Extra", p, 0.6)
+
+
+def finale(lay, d):
+    slow_zones(lay, 1.0, zones=2)
+    if lay.goal:
+        p = lay.spot((-3.0, 3.0), (-3.0, 3.0), 1.0)
+        if p:
+            lay.hazard("Hazards/MovingSaw", "MovingSaw", p, 1.0, components=[
+                {"type": "TrapMoving", "pos1": [-1.2, 0, 0], "pos2": [1.2, 0, 0], "moveSpeed": 2.0}])
+
+
+# (first, last, name, mechanic, recipe, strokes the chapter teaches)
+CHAPTERS = [
+    (16, 35, "First bounces", "lines aimed at the star", bounce, 1),
+    (36, 55, "Over the wall", "walls and lids in the way", over_wall, 1),
+    (56, 75, "Slow motion", "slow zones and a second line", slow_zones, 2),
+    (76, 95, "Coins and gates", "collect every coin to open the gate", coins, 1),
+    (96, 115, "Fire and fences", "fire, bombs, electric fences, ready-made lines", fire_and_fences, 1),
+    (116, 135, "Things that move", "moving saws and pendulums", movers, 1),
+    (136, 155, "Switches and surprises", "switches, boxing gloves, cannons", switches, 1),
+    (156, 175, "Walls and water", "screen walls, water, clouds", walls_and_water, 1),
+    (176, 200, "Grand tour", "everything together", grand_tour, 1),
+]
+
+
+def chapter_of(n):
+    for chapter in CHAPTERS:
+        if chapter[0] <= n <= chapter[1]:
+            return chapter
+    raise ValueError(n)
+
+
+def difficulty(n):
+    """Rises through a chapter with a breather every fifth level."""
+    first, last = chapter_of(n)[:2]
+    t = (n - first) / max(1, last - first)
+    if (n - first) % 5 == 4:
+        t *= 0.4
+    return round(t, 3)
+
+
+def wanted_density(d):
+    """The density to aim for: about 1 in 8 sampled strokes wins on easy levels, 1 in 60 on hard."""
+    return math.exp(math.log(0.12) + (math.log(0.016) - math.log(0.12)) * d)
+
+
+def lay_out(n, attempt, d):
+    rng = random.Random(n * 7919 + attempt * 104729)
+    recipe = chapter_of(n)[4]
+    lay = Layout(rng)
+    if n == 200:
+        finale(lay, d)
+    elif recipe is slow_zones:
+        slow_zones(lay, d, zones=2 if d > 0.85 else 1)
+    else:
+        recipe(lay, d)
+    if not lay.goal:
+        return None
+    return {"hero": lay.hero, "goal": lay.goal, "nodes": lay.nodes, "traps": lay.traps,
+            "marks": lay.marks}
+
+
+def write(n, spec, hints):
+    path = LEVELS / f"Level_{n}.json"
+    path.write_text(json.dumps(lj.level(n, dict(spec, hints=hints)), indent=2) + "\n")
+
+
+def solve(tool, n, samples, strokes, hint_strokes):
+    out = subprocess.run([str(tool), "solve", str(n), "--samples", str(samples), "--strokes",
+                          str(strokes), "--hint-strokes", str(hint_strokes), "--json"],
+                         capture_output=True, text=True)
+    try:
+        return json.loads(out.stdout.strip().splitlines()[-1])
+    except (IndexError, json.JSONDecodeError):
+        print(f"level {n}: solver failed: {out.stderr.strip()}", file=sys.stderr)
+        return None
+
+
+def hints_hold(tool, n):
+    """The level's own hints win, and 8 of 10 nudged replays too."""
+    return subprocess.run([str(tool), "check", str(n)], capture_output=True).returncode == 0
+
+
+def strokes_of(report):
+    return [[[round(x, 2) for x in a], [round(x, 2) for x in b]] for a, b in report["solution"]]
+
+
+def row_of(n, d, report, attempt):
+    chapter = chapter_of(n)
+    return {"level": n, "chapter": chapter[2], "mechanic": chapter[3], "difficulty": d,
+            "density": round(report["density"], 4), "strokes": report["strokes"],
+            "hintStrokes": len(report["solution"]),
+            "tolerance": f"{report['toleranceWins']}/{report['toleranceTrials']}",
+            "attempt": attempt}
+
+
+def measure(tool, n, samples):
+    """The record of a level kept as it is: the solver's measures, the hints' own tolerance."""
+    report = solve(tool, n, samples, max(2, chapter_of(n)[5] + 1), 1)
+    if not report:
+        return None
+    out = subprocess.run([str(tool), "check", str(n)], capture_output=True, text=True).stdout
+    row = row_of(n, difficulty(n), report, "kept")
+    row["tolerance"] = out.split("nudged ")[-1].split(" win")[0].replace(" of ", "/")
+    return row
+
+
+def generate(tool, n, tries, samples):
+    """Tries layouts at the level's difficulty, then, when none is forgiving, easier ones."""
+    for easing, d in enumerate((difficulty(n), difficulty(n) * 0.5, 0.0)):
+        row = generate_at(tool, n, tries, samples, d, easing * tries)
+        if row:
+            return row
+    return None
+
+
+def generate_at(tool, n, tries, samples, d, first_attempt):
+    chapter = chapter_of(n)
+    target = wanted_density(d)
+    best = None
+    for attempt in range(first_attempt, first_attempt + tries):
+        spec = lay_out(n, attempt, d)
+        if not spec:
+            continue
+        # Any stroke will do while the solver searches: it draws its own.
+        write(n, spec, [[[-1, 0], [1, 0]]])
+        report = solve(tool, n, samples, max(2, chapter[5] + 1), chapter[5])
+        if not report or not report["winnable"] or not report["exactWins"]:
+            continue
+        if report["toleranceWins"] * 10 < report["toleranceTrials"] * 8:
+            continue
+        miss = abs(math.log(max(report["density"], 1e-4) / target))
+        if len(report["solution"]) < chapter[5]:
+            miss += 3  # the hint would not show the chapter's mechanic: kept when nothing better comes
+        if best is None or miss < best[0]:
+            best = (miss, attempt, spec, report)
+        if miss < 0.7:
+            break
+    if best is None:
+        return None
+    miss, attempt, spec, report = best
+    write(n, spec, strokes_of(report))
+    return row_of(n, d, report, attempt)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--build", default=str(ROOT / "build"))
+    parser.add_argument("--levels", default="16-200")
+    parser.add_argument("--tries", type=int, default=6)
+    parser.add_argument("--samples", type=int, default=500)
+    parser.add_argument("--record", default=str(RECORD), help="where the measures go")
+    parser.add_argument("--keep-good", action="store_true",
+                        help="keep a level whose hints still win and forgive; lay out only the rest")
+    args = parser.parse_args()
+    tool = pathlib.Path(args.build) / "ferrowick-levels"
+    first, _, last = args.levels.partition("-")
+    first, last = int(first), int(last or first)
+    path = pathlib.Path(args.record)
+    record = json.loads(path.read_text()) if path.exists() else {}
+    failed = []
+    for n in range(first, last + 1):
+        if args.keep_good and hints_hold(tool, n):
+            row = measure(tool, n, args.samples)
+        else:
+            row = generate(tool, n, args.tries, args.samples)
+        if row is None:
+            failed.append(n)
+            print(f"level {n}: no forgiving layout found", flush=True)
+            continue
+        record[str(n)] = row
+        path.parent.mkdir(exist_ok=True)
+        path.write_text(json.dumps(record, indent=1, sort_keys=True) + "\n")
+        print(f"level {n}: {row['chapter']}, density {row['density']}, strokes {row['strokes']}, "
+              f"tolerance {row['tolerance']}", flush=True)
+    if failed:
+        print("no level written for: " + " ".join(map(str, failed)))
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,205 @@
+#include "tools/levels/Solver.h"
+
+#include <chrono>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "app/HeadlessPlay.h"
+#include "engine/core/Engine.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/resources/SceneLoader.h"
+#include "game/GameController.h"
+#include "game/Level.h"
+#include "hints/Hint.h"
+#include "tools/levels/LevelRun.h"
+#include "tools/levels/Parallel.h"
+#include "tools/levels/StrokeSampler.h"
+
+namespace levels {
+
+namespace {
+
+int Workers(const SolveOptions& options) {
+  return options.workers > 0 ? options.workers : DefaultWorkers();
+}
+
+struct Branch {
+  std::vector<app::Stroke> prefix;
+};
+
+// Plays every job of a step: the branch's strokes, then a sampled one, up to the next freeze.
+std::vector<RunResult> RunStep(int level, const std::vector<Branch>& branches, int perBranch,
+                               int step, const SolveOptions& options) {
+  size_t count = branches.size() * static_cast<size_t>(perBranch);
+  auto results = ParallelMap(
+      count,
+      [&](size_t job, const std::filesystem::path& scratch) {
+        const Branch& branch = branches[job / perBranch];
+        uint64_t seed = MixSeed(MixSeed(options.seed, static_cast<uint64_t>(step)), job);
+        StrokeChooser chooser = [&](int at, const HeroState& hero) -> std::optional<app::Stroke> {
+          if (at < static_cast<int>(branch.prefix.size())) return branch.prefix[at];
+          return SampleStroke(hero, seed);
+        };
+        RunLimits limits;
+        limits.seconds = options.seconds;
+        limits.stopAtStep = static_cast<int>(branch.prefix.size()) + 1;
+        return ToText(PlayLevel(level, chooser, limits, scratch / std::to_string(job)));
+      },
+      Workers(options));
+  std::vector<RunResult> runs;
+  runs.reserve(results.size());
+  for (const auto& text : results) runs.push_back(text ? RunResultFromText(*text) : RunResult{});
+  return runs;
+}
+
+// Up to n entries spread evenly over the list.
+template <class T>
+std::vector<T> Spread(const std::vector<T>& items, size_t n) {
+  if (items.size() <= n) return items;
+  std::vector<T> picked;
+  for (size_t i = 0; i < n; ++i) picked.push_back(items[i * items.size() / n]);
+  return picked;
+}
+
+}  // namespace
+
+Tolerance MeasureTolerance(int level, const std::vector<app::Stroke>& strokes,
+                           const SolveOptions& options) {
+  auto results = ParallelMap(
+      static_cast<size_t>(options.trials) + 1,
+      [&](size_t trial, const std::filesystem::path& scratch) {
+        std::vector<app::Stroke> played = strokes;
+        if (trial > 0)
+          for (size_t s = 0; s < played.size(); ++s)
+            played[s] = Nudge(played[s], options.nudge, MixSeed(MixSeed(options.seed, trial), s));
+        RunLimits limits;
+        limits.seconds = options.seconds;
+        return ToText(PlayStrokes(level, played, limits, scratch / std::to_string(trial)));
+      },
+      Workers(options));
+  Tolerance tolerance;
+  tolerance.trials = options.trials;
+  for (size_t i = 0; i < results.size(); ++i) {
+    bool won = results[i] && RunResultFromText(*results[i]).outcome == Outcome::Win;
+    if (i == 0)
+      tolerance.exactWins = won;
+    else
+      tolerance.wins += won;
+  }
+  return tolerance;
+}
+
+SolveReport Solve(int level, const SolveOptions& options) {
+  auto started = std::chrono::steady_clock::now();
+  SolveReport report;
+  report.level = level;
+  report.density = 1;
+  std::vector<Branch> branches{Branch{}};
+  std::vector<std::vector<app::Stroke>> wins, shown;
+  for (int step = 0; step < options.maxStrokes && !branches.empty(); ++step) {
+    int perBranch = std::max(1, options.samples / static_cast<int>(branches.size()));
+    std::vector<RunResult> runs = RunStep(level, branches, perBranch, step, options);
+    report.runs += static_cast<int>(runs.size());
+    std::vector<Branch> next;
+    size_t won = 0;
+    bool firstWinningStep = report.strokesNeeded == 0;
+    for (const RunResult& run : runs) {
+      if (run.outcome == Outcome::Win) {
+        ++won;
+        if (firstWinningStep) wins.push_back(run.strokes);
+        if (step + 1 >= options.solutionStrokes) shown.push_back(run.strokes);
+      }
+      if (run.outcome == Outcome::Frozen) next.push_back(Branch{run.strokes});
+    }
+    if (report.strokesNeeded == 0) {
+      if (won > 0) {
+        report.stepDensity.push_back(static_cast<double>(won) / runs.size());
+        report.strokesNeeded = step + 1;
+      } else {
+        report.stepDensity.push_back(static_cast<double>(next.size()) / runs.size());
+      }
+    }
+    if (!shown.empty()) break;
+    branches = Spread(next, static_cast<size_t>(options.branches));
+  }
+  for (double d : report.stepDensity) report.density *= d;
+  report.winnable = !wins.empty();
+  if (!report.winnable) report.density = 0;
+  if (shown.empty()) shown = wins;
+  // The most forgiving of a few winners is the one to show as the hint.
+  for (const auto& candidate : Spread(shown, static_cast<size_t>(options.candidates))) {
+    Tolerance t = MeasureTolerance(level, candidate, options);
+    report.runs += t.trials + 1;
+    bool better = report.solution.empty() || (t.exactWins && !report.tolerance.exactWins) ||
+                  (t.exactWins == report.tolerance.exactWins && t.wins > report.tolerance.wins);
+    if (better) {
+      report.solution = candidate;
+      report.tolerance = t;
+    }
+    if (t.exactWins && t.wins == t.trials) break;
+  }
+  report.seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  return report;
+}
+
+std::vector<app::Stroke> HintStrokes(int level) {
+  auto results = ParallelMap(
+      1,
+      [level](size_t, const std::filesystem::path& scratch) {
+        std::vector<app::Stroke> strokes;
+        {
+          engine::EngineOptions options;
+          options.settings = engine::AppSettings::ForDataDir(scratch / "hints");
+          options.echoLog = false;
+          engine::Engine engine(options);
+          if (engine::LoadScene(engine, "Scene/Main")) {
+            app::StartLevel(engine, level);
+            GameController* game = GameController::instance.get();
+            if (Level* current = game ? game->currentLevel.get() : nullptr)
+              for (const auto& hint : current->hints) {
+                const engine::LineRenderer* line = hint ? hint->lineRenderer.get() : nullptr;
+                if (!line || line->PositionCount() < 2) break;
+                strokes.push_back(
+                    {line->GetPosition(0).XY(), line->GetPosition(line->PositionCount() - 1).XY()});
+              }
+          }
+        }
+        RunResult carrier;
+        carrier.strokes = strokes;
+        return ToText(carrier);
+      },
+      1);
+  return results[0] ? RunResultFromText(*results[0]).strokes : std::vector<app::Stroke>{};
+}
+
+std::string StrokesText(const std::vector<app::Stroke>& strokes) {
+  std::ostringstream out;
+  for (size_t i = 0; i < strokes.size(); ++i) {
+    const app::Stroke& s = strokes[i];
+    if (i) out << "; ";
+    out << "(" << s.from.x << ", " << s.from.y << ") to (" << s.to.x << ", " << s.to.y << ")";
+  }
+  return out.str();
+}
+
+std::string ToJson(const SolveReport& report) {
+  nlohmann::ordered_json out;
+  out["level"] = report.level;
+  out["winnable"] = report.winnable;
+  out["density"] = report.density;
+  out["stepDensity"] = report.stepDensity;
+  out["strokes"] = report.strokesNeeded;
+  nlohmann::json solution = nlohmann::json::array();
+  for (const app::Stroke& s : report.solution)
+    solution.push_back({{s.from.x, s.from.y}, {s.to.x, s.to.y}});
+  out["solution"] = solution;
+  out["exactWins"] = report.tolerance.exactWins;
+  out["toleranceWins"] = report.tolerance.wins;
+  out["toleranceTrials"] = report.tolerance.trials;
+  out["runs"] = report.runs;
+  out["seconds"] = report.seconds;
+  return out.dump();
+}
+
+}  // namespace levels
