@@ -1,6 +1,7 @@
 #include "shop/ShopPopup.h"
 
 #include "engine/core/GameObject.h"
+#include "game/PlayEvents.h"
 #include "ui/UIController.h"
 
 namespace {
@@ -25,6 +26,7 @@ void ShopPopup::OnOpen() {
     if (!self) return;
     self->Owner().SetActive(true);
     if (self->container) self->container->SetLocalPosition({});
+    PlayEvents::Popup("shop", "open");
   };
   if (UIController* ui = UIController::instance.get())
     ui->StartFadeScreen(open);
@@ -35,7 +37,9 @@ void ShopPopup::OnOpen() {
 void ShopPopup::OnClose() {
   engine::Ref<ShopPopup> self = this;
   auto close = [self] {
-    if (self) self->Owner().SetActive(false);
+    if (!self) return;
+    self->Owner().SetActive(false);
+    PlayEvents::Popup("shop", "close");
   };
   if (UIController* ui = UIController::instance.get())
     ui->StartFadeScreen(close);

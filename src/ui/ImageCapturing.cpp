@@ -24,7 +24,8 @@ void ImageCapturing::Describe(engine::FieldList<ImageCapturing>& f) {
 
 void ImageCapturing::OnCreate() {
   const engine::Engine& engine = GetEngine();
-  renderTexture = std::make_shared<engine::RenderTexture>(engine.ScreenWidth(), engine.ScreenHeight());
+  renderTexture =
+      std::make_shared<engine::RenderTexture>(engine.ScreenWidth(), engine.ScreenHeight());
 }
 
 void ImageCapturing::TakeLevelScreenshot(Rect rect) {
@@ -38,9 +39,10 @@ engine::Routine ImageCapturing::Capture(Rect rect) {
   captureCamera->targetTexture = renderTexture;
   captureCamera->Render();
   engine::Renderer& renderer = GetEngine().Service<engine::Renderer>();
-  std::optional<engine::Image> pixels = renderer.ReadPixels(
-      *renderTexture, {static_cast<int>(rect.x), static_cast<int>(rect.y),
-                       static_cast<int>(std::floor(rect.width)), static_cast<int>(std::floor(rect.height))});
+  std::optional<engine::Image> pixels =
+      renderer.ReadPixels(*renderTexture, {static_cast<int>(rect.x), static_cast<int>(rect.y),
+                                           static_cast<int>(std::floor(rect.width)),
+                                           static_cast<int>(std::floor(rect.height))});
   captureCamera->targetTexture = nullptr;
   if (!pixels) co_return;
   const std::filesystem::path& folder = GetEngine().Settings().cacheDir;

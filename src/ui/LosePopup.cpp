@@ -40,7 +40,8 @@ void LosePopup::OnOpen() {
   PopButtonsAfterDelay();
   checkoutSelect = game && game->currentLevelID == SectionSettings::TotalLevel();
   if (tittleText)
-    tittleText->text = tittleRandoms[GetEngine().GetRandom().Range(0, static_cast<int>(tittleRandoms.size()))];
+    tittleText->text =
+        tittleRandoms[GetEngine().GetRandom().Range(0, static_cast<int>(tittleRandoms.size()))];
   if (game) currentLevel = game->currentLevelID;
 }
 

@@ -16,7 +16,8 @@ class RatePopup : public engine::Component {
   engine::Ref<engine::GameObject> container;
   engine::Ref<engine::GameObject> btnX;
   engine::Ref<engine::GameObject> btnRate;
-  std::vector<engine::Ref<engine::UiImage>> starButtons = std::vector<engine::Ref<engine::UiImage>>(5);
+  std::vector<engine::Ref<engine::UiImage>> starButtons =
+      std::vector<engine::Ref<engine::UiImage>>(5);
   std::shared_ptr<engine::Sprite> starOn, starOff;
 
   void OnOpen();

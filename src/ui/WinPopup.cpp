@@ -74,16 +74,21 @@ void WinPopup::OnOpen() {
       [this] {
         SetFireworks("begin", false);
         if (fx) fx->Play();
-        if (SoundManager* sound = SoundManager::instance.get()) sound->PlayAudioClip(sound->celebrate);
+        if (SoundManager* sound = SoundManager::instance.get())
+          sound->PlayAudioClip(sound->celebrate);
         TaskUtil::Delay(
             this, [this] { SetFireworks("idle", true); }, kFireworksBeginLength);
       },
       kCelebrateDelay);
   if (tittleText)
-    tittleText->text = tittleRandoms[GetEngine().GetRandom().Range(0, static_cast<int>(tittleRandoms.size()))];
+    tittleText->text =
+        tittleRandoms[GetEngine().GetRandom().Range(0, static_cast<int>(tittleRandoms.size()))];
   if (RateController* rate = RateController::instance.get())
     TaskUtil::Delay(
-        rate, [] { if (RateController::instance) RateController::instance->CheckRateStatus(); },
+        rate,
+        [] {
+          if (RateController::instance) RateController::instance->CheckRateStatus();
+        },
         kRateCheckDelay);
   if (!game) return;
   currentLevel = game->currentLevelID;

@@ -13,6 +13,13 @@
 namespace {
 
 constexpr int kLevels = 200;
+// Under the sanitizers a level plays about a hundred times slower: that build checks every
+// tenth level, the plain build all of them.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kStride = 10;
+#else
+constexpr int kStride = 1;
+#endif
 
 // A level still waiting for its content holds a child named "Placeholder"; the
 // validator names those, and play is checked on the real ones.
@@ -25,7 +32,7 @@ bool IsPlaceholder(int level) {
 
 std::vector<int> RealLevels() {
   std::vector<int> real;
-  for (int n = 1; n <= kLevels; ++n)
+  for (int n = 1; n <= kLevels; n += kStride)
     if (!IsPlaceholder(n)) real.push_back(n);
   return real;
 }

@@ -27,7 +27,8 @@ TEST(PopupScenario, NextOnTheWinPopupLoadsLevel2AndTheStoreHasMovedOn) {
   std::filesystem::path events = dir.Path() / "events.jsonl";
   // The Next button's centre on a 540x960 screen, tapped now and then once the popup is up.
   std::string taps;
-  for (int frame = 240; frame <= 900; frame += 45) taps += " --click 270,525@" + std::to_string(frame);
+  for (int frame = 240; frame <= 900; frame += 45)
+    taps += " --click 270,525@" + std::to_string(frame);
   test::RunResult run = RunGame("--headless --level 1 --autoplay --play-on --frames 1000" + taps +
                                 " --events " + Quote(events.string()) + dataDir);
   ASSERT_EQ(run.status, 0) << run.err;
@@ -37,7 +38,8 @@ TEST(PopupScenario, NextOnTheWinPopupLoadsLevel2AndTheStoreHasMovedOn) {
     std::string name = e["event"];
     if (name == "level_loaded") name += " " + std::to_string(e["level"].get<int>());
     if (name == "win") name += " " + std::to_string(e["level"].get<int>());
-    if (name == "popup") name += " " + e["name"].get<std::string>() + " " + e["action"].get<std::string>();
+    if (name == "popup")
+      name += " " + e["name"].get<std::string>() + " " + e["action"].get<std::string>();
     if (name.starts_with("level_loaded") || name.starts_with("win") || name.starts_with("popup"))
       seen.push_back(name);
   }

@@ -61,6 +61,11 @@ struct PopupsTest : ::testing::Test {
   }
   static LevelState Stored(int level) { return LevelData(level - 1).State(); }
   bool Fading() { return Ui().fadeScreen && Ui().fadeScreen->Owner().ActiveSelf(); }
+  int Interstitials() const {
+    int count = 0;
+    for (const auto& line : engine.Lines()) count += line.message == "Show Interstitial Ad";
+    return count;
+  }
 };
 
 TEST_F(PopupsTest, OpeningTheWinPopupRecordsTheLevelAndReplayReloadsIt) {
@@ -146,7 +151,9 @@ TEST_F(PopupsTest, TheLosePopupKeepsProgressAndReplaysAtOnceWithoutAFade) {
   EXPECT_NE(std::find(titles.begin(), titles.end(), Lose().tittleText->text), titles.end());
 
   engine::GameObject* before = Game().currentLevelObject.get();
+  int interstitials = Interstitials();
   Lose().OnClickRePlay();
+  EXPECT_EQ(Interstitials(), interstitials);
   EXPECT_FALSE(Fading());
   EXPECT_FALSE(Lose().Owner().ActiveSelf());
   EXPECT_NE(Game().currentLevelObject.get(), before) << "reloaded in the same call";
@@ -251,8 +258,8 @@ TEST_F(PopupsTest, TheHintOfferFollowsTheLevelAndItsStoredLosses) {
     bool refused, offers;
   };
   const Case cases[] = {
-      {6, 2, false, true},  {6, 1, false, false}, {4, 9, false, false}, {5, 2, false, true},
-      {6, 3, true, false}, {6, 4, true, true},
+      {6, 2, false, true}, {6, 1, false, false}, {4, 9, false, false},
+      {5, 2, false, true}, {6, 3, true, false},  {6, 4, true, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "level " << c.level << ", " << c.losses << " losses");
@@ -348,6 +355,50 @@ TEST_F(PopupsTest, ShareWritesTheScreenAsAPngAndOpensTheShareSheet) {
   engine->RunSeconds(0.2);
   EXPECT_FALSE(std::filesystem::exists(file));
   EXPECT_EQ(fakes.share->requests.size(), 1u);
+}
+
+// Which of the popups' choices ask for an interstitial, and whether they fade first.
+TEST_F(PopupsTest, OnlyTheLosePopupsReplayAndMainMenuGoWithoutAnInterstitial) {
+  struct Case {
+    const char* name;
+    bool win;
+    void (*click)(ResultPopup&);
+    bool fades, interstitial;
+  };
+  const Case cases[] = {
+      {"win next", true, [](ResultPopup& p) { static_cast<WinPopup&>(p).OnClickNextLevel(); }, true,
+       true},
+      {"win replay", true, [](ResultPopup& p) { static_cast<WinPopup&>(p).OnClickRePlay(); }, true,
+       true},
+      {"win menu", true, [](ResultPopup& p) { static_cast<WinPopup&>(p).OnClickBackToMainMenu(); },
+       true, true},
+      {"win levels", true, [](ResultPopup& p) { static_cast<WinPopup&>(p).OnClickSelectLevel(); },
+       true, true},
+      {"lose replay", false, [](ResultPopup& p) { static_cast<LosePopup&>(p).OnClickRePlay(); },
+       false, false},
+      {"lose menu", false,
+       [](ResultPopup& p) { static_cast<LosePopup&>(p).OnClickBackToMainMenu(); }, true, false},
+      {"lose levels", false,
+       [](ResultPopup& p) { static_cast<LosePopup&>(p).OnClickSelectLevel(); }, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine.Restart();
+    Start(6);
+    Play(6);
+    ResultPopup& popup = c.win ? static_cast<ResultPopup&>(Win()) : Lose();
+    if (c.win)
+      Win().OnOpen();
+    else
+      Lose().OnOpen();
+    engine->RunSeconds(2);
+    int before = Interstitials();
+    c.click(popup);
+    EXPECT_EQ(Fading(), c.fades);
+    engine->RunSeconds(1.5);
+    EXPECT_EQ(Interstitials() - before, c.interstitial ? 1 : 0);
+    EXPECT_FALSE(popup.Owner().ActiveSelf());
+  }
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #include "engine/ui/UiSystem.h"
 
 #include <algorithm>
-#include <optional>
+#include <memory>
 
 #include "engine/input/Input.h"
 #include "engine/render/Renderer.h"
@@ -19,7 +19,8 @@ struct UiSystem::Visit {
   Affine2 toScreen;
   float alpha = 1;
   bool blocksRaycasts = true;
-  std::optional<ConvexPolygon> clip;  // the masks above, intersected
+  // The masks above, intersected; shared, as every object below a mask passes it on.
+  std::shared_ptr<const ConvexPolygon> clip;
 };
 
 UiSystem::UiSystem(Engine& engine) : engine_(engine) {
@@ -62,8 +63,10 @@ template <class OnGraphic>
 void UiSystem::Walk(GameObject& object, Visit visit, OnGraphic& onGraphic) {
   if (!object.ActiveInHierarchy()) return;
   visit.toScreen = Compose(visit.toScreen, LocalAffine(object.GetTransform()));
-  for (auto* group : object.GetComponents<CanvasGroup>()) {
-    if (!group->IsActiveAndEnabled()) continue;
+  // Straight over the components: every object of every canvas comes by here each frame.
+  for (const auto& component : object.Components()) {
+    auto* group = dynamic_cast<CanvasGroup*>(component.get());
+    if (!group || !group->IsActiveAndEnabled()) continue;
     visit.alpha *= group->alpha;
     visit.blocksRaycasts = visit.blocksRaycasts && group->blocksRaycasts;
   }
@@ -71,12 +74,14 @@ void UiSystem::Walk(GameObject& object, Visit visit, OnGraphic& onGraphic) {
   Rect local = rect ? rect->GetRect() : Rect{};
   auto* mask = object.GetComponent<Mask>();
   bool masking = mask && mask->IsActiveAndEnabled();
-  for (auto* graphic : object.GetComponents<Graphic>())
-    if (graphic->IsActiveAndEnabled() && (!masking || mask->showMaskGraphic))
+  for (size_t i = 0; i < object.Components().size(); ++i) {
+    auto* graphic = dynamic_cast<Graphic*>(object.Components()[i].get());
+    if (graphic && graphic->IsActiveAndEnabled() && (!masking || mask->showMaskGraphic))
       onGraphic(*graphic, local, visit);
+  }
   if (masking) {
     ConvexPolygon area = Corners(local, visit.toScreen);
-    visit.clip = visit.clip ? Intersect(area, *visit.clip) : area;
+    visit.clip = std::make_shared<const ConvexPolygon>(visit.clip ? Intersect(area, *visit.clip) : area);
   }
   // A handler may change the tree; walk what was there when this object began.
   std::vector<GameObject*> children;
@@ -105,17 +110,15 @@ ClipKind ClipFor(const Graphic& graphic, bool masked) {
 // Whether any of the rectangle through map can fall inside the clip polygon: a
 // graphic wholly outside its mask is not drawn at all (the rows of a long list).
 bool MayShowInside(const Rect& rect, const Affine2& map, const ConvexPolygon& clip) {
-  auto bounds = [](const std::vector<Vector2>& points, Vector2& low, Vector2& high) {
-    low = high = points.front();
-    for (Vector2 p : points) {
-      low = {std::min(low.x, p.x), std::min(low.y, p.y)};
-      high = {std::max(high.x, p.x), std::max(high.y, p.y)};
-    }
-  };
   if (clip.empty()) return false;
-  Vector2 low, high, clipLow, clipHigh;
-  bounds(Corners(rect, map), low, high);
-  bounds(clip, clipLow, clipHigh);
+  Vector2 low{}, high{}, clipLow{}, clipHigh{};
+  auto grow = [](Vector2 p, bool first, Vector2& lo, Vector2& hi) {
+    lo = first ? p : Vector2{std::min(lo.x, p.x), std::min(lo.y, p.y)};
+    hi = first ? p : Vector2{std::max(hi.x, p.x), std::max(hi.y, p.y)};
+  };
+  const Vector2 corners[4] = {rect.Min(), {rect.Max().x, rect.y}, rect.Max(), {rect.x, rect.Max().y}};
+  for (int i = 0; i < 4; ++i) grow(map.Apply(corners[i]), i == 0, low, high);
+  for (size_t i = 0; i < clip.size(); ++i) grow(clip[i], i == 0, clipLow, clipHigh);
   return low.x <= clipHigh.x && high.x >= clipLow.x && low.y <= clipHigh.y && high.y >= clipLow.y;
 }
 
@@ -126,7 +129,7 @@ std::vector<Graphic*> UiSystem::RaycastAll(Vector2 screen) {
   auto test = [&](Graphic& graphic, const Rect& rect, const Visit& visit) {
     if (!graphic.raycastTarget || !visit.blocksRaycasts || Collapsed(visit.toScreen)) return;
     if (!rect.Contains(Inverse(visit.toScreen).Apply(screen))) return;
-    ClipKind clip = ClipFor(graphic, visit.clip.has_value());
+    ClipKind clip = ClipFor(graphic, visit.clip != nullptr);
     if (clip == ClipKind::Inside && !Contains(*visit.clip, screen)) return;
     if (clip == ClipKind::Outside && Contains(*visit.clip, screen)) return;
     hits.push_back(&graphic);
@@ -140,7 +143,7 @@ std::vector<Graphic*> UiSystem::RaycastAll(Vector2 screen) {
 
 void UiSystem::DrawOverlay(DrawList& list) {
   auto draw = [&](Graphic& graphic, const Rect& rect, const Visit& visit) {
-    ClipKind clip = ClipFor(graphic, visit.clip.has_value());
+    ClipKind clip = ClipFor(graphic, visit.clip != nullptr);
     if (clip == ClipKind::Inside && !MayShowInside(rect, visit.toScreen, *visit.clip)) return;
     graphic.Draw(rect, visit.toScreen, {1, 1, 1, visit.alpha}, mesh_,
                  [&](const UiMesh& mesh, const Texture* texture) {

@@ -40,7 +40,8 @@ TEST(TextFit, BestFitTakesTheLargestSizeThatFitsAndStopsAtTheMinimum) {
   // 12 characters at 60 are 360 wide: too wide for 300, so shrink to 50 (300 wide).
   EXPECT_EQ(FitText("Righteous Di", 60, {false, true, 10}, 300, 100, kMonospace).fontSize, 50);
   // Two lines of 90 high fit at 45; the wider line, 9 characters, then needs 202.5 of 300.
-  engine::FittedText wrapped = FitText("Righteous Distress", 60, {true, true, 10}, 300, 90, kMonospace);
+  engine::FittedText wrapped =
+      FitText("Righteous Distress", 60, {true, true, 10}, 300, 90, kMonospace);
   EXPECT_EQ(wrapped.fontSize, 45);
   EXPECT_EQ(wrapped.lines, "Righteous\nDistress");
   // Nothing fits a rectangle 1 unit high: the minimum size, still wrapped.
