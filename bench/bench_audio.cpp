@@ -5,6 +5,7 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/AppSettings.h"
 #include "engine/core/Engine.h"
 #include "engine/resources/Resources.h"
 
@@ -45,7 +46,7 @@ void BM_SynthesiseClip(benchmark::State& state, const char* name) {
   engine::Log log;
   log.SetEcho(false);
   for (auto _ : state) {
-    engine::Resources resources(FERROWICK_ASSETS_DIR, log);
+    engine::Resources resources(engine::AppSettings::DefaultAssetsDir(), log);
     benchmark::DoNotOptimize(resources.Load<engine::AudioClip>(name)->Samples().data());
   }
 }

@@ -1,15 +1,14 @@
-// Remote configuration values as they are delivered: a JSON object of strings.
-// Each delivery goes to ReadRemoteValues, the place where the services' own
-// parser of those values is called.
+// Remote configuration documents as a server may deliver them: the services'
+// own reader must answer values or an error, never crash or throw.
+#include <cstdint>
+#include <cstdlib>
+
 #include "FuzzSupport.h"
-#include "RemoteValues.h"
+#include "outside/RemoteDocument.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  nlohmann::json delivery = fuzz::ParseOrNull(fuzz::Text(data, size));
-  if (!delivery.is_object()) return 0;
-  fuzz::RemoteValues values;
-  for (const auto& item : delivery.items())
-    if (item.value().is_string()) values[item.key()] = item.value().get<std::string>();
-  fuzz::ReadRemoteValues(values);
+  outside::RemoteDocument document = outside::ParseRemoteDocument(fuzz::Text(data, size));
+  // A document is either values or an error: both at once would be applied half-read.
+  if (!document.Valid() && !document.values.empty()) std::abort();
   return 0;
 }

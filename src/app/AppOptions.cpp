@@ -21,6 +21,8 @@ const char* const kUsage =
     "                    --click needs it\n"
     "  --frames N        quit after N frames, in a window too\n"
     "  --data-dir DIR    keep saved progress and caches in DIR\n"
+    "  --assets DIR      read the game's data from DIR (default: assets beside the\n"
+    "                    executable, else the installed share/ferrowick/assets)\n"
     "  --screenshot FILE with --headless: write the last frame to FILE as PNG\n"
     "  --size WxH        screen size in pixels (default 540x960)\n"
     "  --click X,Y@N     with --headless: tap pixel X,Y (from the top-left) at frame N;\n"
@@ -133,6 +135,14 @@ std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args,
         return std::nullopt;
       }
       options.dataDir = *dir;
+    } else if (arg == "--assets") {
+      const std::string* dir = value("a folder");
+      if (!dir) return std::nullopt;
+      if (dir->empty()) {
+        error = "--assets needs a folder, got an empty name";
+        return std::nullopt;
+      }
+      options.assetsDir = *dir;
     } else if (arg == "--screenshot") {
       const std::string* file = value("a file name");
       if (!file) return std::nullopt;

@@ -19,6 +19,7 @@ struct AppOptions {
   bool headless = false;
   std::optional<long> frames;  // quit after this many frames
   std::filesystem::path dataDir;
+  std::filesystem::path assetsDir;  // the game's data; empty: found from the executable
   std::filesystem::path screenshot;  // headless: the last frame goes into this PNG file
   int width = 540, height = 960;     // window size, or pixels of a headless screen
   std::vector<Click> clicks;         // headless: taps at given frames

@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 
 #include "app/FrameLimit.h"
@@ -64,6 +65,13 @@ int FinishAudio(engine::Engine& engine, int status) {
 }  // namespace
 
 int RunGame(const AppOptions& options) {
+  engine::AppSettings settings = engine::AppSettings::ForDataDir(options.dataDir);
+  if (!options.assetsDir.empty()) settings.assetsDir = options.assetsDir;
+  if (!std::filesystem::is_regular_file(settings.assetsDir / (std::string(kMainScene) + ".json"))) {
+    std::cerr << "ferrowick: no game data in " << settings.assetsDir.string() << " ("
+              << kMainScene << ".json is missing); --assets DIR names the folder\n";
+    return options.assetsDir.empty() ? 1 : 2;
+  }
   std::string error;
   int status = 0;
   std::optional<RunFiles> files = OpenRunFiles(options, error, status);
@@ -78,7 +86,7 @@ int RunGame(const AppOptions& options) {
 
   engine::EngineOptions engineOptions;
   engineOptions.headless = options.headless;
-  engineOptions.settings = engine::AppSettings::ForDataDir(options.dataDir);
+  engineOptions.settings = std::move(settings);
   if (auto problem = engineOptions.settings.FolderProblem()) {
     std::cerr << "ferrowick: " << *problem << "\n";
     return 1;

@@ -87,7 +87,10 @@ int RunPrefsCommand(const std::vector<std::string>& args, const std::filesystem:
   engine::AppSettings settings = engine::AppSettings::ForDataDir(dataDir);
   if (auto problem = settings.FolderProblem()) return Fail(*problem, 1);
   engine::Log log;
-  engine::Preferences prefs(settings.dataDir / "prefs.db", log);
+  // A one-shot command can wait longer than a frame for a running game's commit.
+  engine::PreferencesOptions options;
+  options.busyTimeoutMs = 10000;
+  engine::Preferences prefs(settings.dataDir / "prefs.db", log, options);
   if (!prefs.Readable())
     return Fail("cannot use " + prefs.File().string() + ": " + prefs.Problem(), 1);
 

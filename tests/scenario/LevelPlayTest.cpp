@@ -8,7 +8,10 @@
 #include "audio/SoundManager.h"
 #include "character/Charactor.h"
 #include "hints/Hint.h"
+#include "engine/render/Camera.h"
+#include "game/SectionSettings.h"
 #include "lines/Line.h"
+#include "lines/LineNode.h"
 #include "scenario/PlayFixture.h"
 
 namespace {
@@ -66,9 +69,20 @@ TEST_F(LevelPlay, ATapMakesNothingAndKeepsTimeFrozen) {
   EXPECT_TRUE(Frozen());
   engine->RunSeconds(0.5);
   EXPECT_EQ(RootVelocity(), (Vector2{0, 0}));
-  // The next stroke is judged on its own.
+  // A tap the window delivers within one frame, then a stroke judged on its
+  // own press point: its line lies where its preview was, end to end.
+  using Kind = engine::InputEvent::Kind;
+  Input().InjectWorldPointer(Kind::PointerDown, {2, -3});
+  Input().InjectWorldPointer(Kind::PointerUp, {2, -3});
+  engine->RunSeconds(0.1);
   Stroke({-2, -1}, {1.5f, -1});
   EXPECT_EQ(LastStrokeResult(), "line");
+  ASSERT_EQ(Level()->lines.size(), 1u);
+  const Line& line = *Level()->lines[0];
+  const float pixel = 2 * engine::Camera::Main()->OrthographicSize() / engine->ScreenHeight();
+  auto at = [](const LineNode& node) { return node.GetTransform().Position().XY(); };
+  EXPECT_LT(Vector2::Distance(at(*line.lineNodes.front()), {1.5f, -1}), pixel);
+  EXPECT_LT(Vector2::Distance(line.endPos, {-2, -1}), pixel);
 }
 
 // Only a stroke whose end once got more than 1.0 from its press has two ends;
@@ -139,6 +153,56 @@ TEST_F(LevelPlay, EachReleasePlaysTheSoundOfItsOutcome) {
         EXPECT_EQ(Level()->Owner().GetTransform().Find("Line"), nullptr);  // nothing left over
       }
     }
+  }
+}
+
+// The HUD's button row sits over the level: a press there is the button's.
+TEST_F(LevelPlay, APressOverTheHudStartsNoStroke) {
+  StartFrozen(1);
+  using Kind = engine::InputEvent::Kind;
+  // The level-select button, top left, in screen pixels (y up).
+  Vector2 button{65.0f / 540 * engine->ScreenWidth(), (1 - 70.0f / 960) * engine->ScreenHeight()};
+  Input().InjectPointer(Kind::PointerDown, button);
+  engine->Frame();
+  EXPECT_FALSE(Level()->isTouchPressed);
+  Input().InjectPointer(Kind::PointerMove, button - Vector2{0, 600});
+  engine->Frame();
+  Input().InjectPointer(Kind::PointerUp, button - Vector2{0, 600});
+  engine->Frame();
+  EXPECT_TRUE(events.Named("stroke").empty());
+  EXPECT_TRUE(Level()->lines.empty());
+}
+
+TEST_F(LevelPlay, WinHidesAtOnceLoseHidesASecondLaterAndTheLossCounterFollows) {
+  for (bool win : {true, false}) {
+    engine.Restart();
+    SetUp();
+    SectionSettings::SetLoseAtLvX(3);  // another level's losses
+    SectionSettings::SetCountLoseAtLvX(2);
+    StartFrozen(1);
+    EXPECT_EQ(SectionSettings::CountLoseAtLvX(), 0) << "counted afresh on another level";
+    engine::GameObject* onWin = engine->CreateGameObject("OnWin", &Level()->Owner());
+    engine::GameObject* onLose = engine->CreateGameObject("OnLose", &Level()->Owner());
+    Level()->winHides = {onWin};
+    Level()->loseHides = {onLose};
+    if (win) {
+      SectionSettings::SetLoseAtLvX(1);
+      SectionSettings::SetCountLoseAtLvX(3);
+      GameController::instance->DoWin();
+      EXPECT_FALSE(onWin->ActiveSelf());
+      EXPECT_EQ(SectionSettings::CountLoseAtLvX(), 0) << "a win ends the run of losses";
+    } else {
+      GameController::instance->DoLose(false);
+      EXPECT_EQ(SectionSettings::LoseAtLvX(), 1);
+      EXPECT_EQ(SectionSettings::CountLoseAtLvX(), 1);
+      engine->RunSeconds(0.9);
+      EXPECT_TRUE(onLose->ActiveSelf());
+      engine->RunSeconds(0.2);
+      EXPECT_FALSE(onLose->ActiveSelf());
+    }
+    EXPECT_EQ(onWin->ActiveSelf(), !win);
+    engine->RunSeconds(1.2);
+    EXPECT_EQ(onLose->ActiveSelf(), win);
   }
 }
 

@@ -1,5 +1,8 @@
 #include "engine/core/AppSettings.h"
 
+#include <SDL2/SDL_filesystem.h>
+#include <SDL2/SDL_stdinc.h>
+
 #include <cstdlib>
 #include <system_error>
 
@@ -20,8 +23,22 @@ AppSettings AppSettings::ForDataDir(const std::filesystem::path& dataDirOverride
     settings.dataDir = XdgDir("XDG_DATA_HOME", ".local/share") / "ferrowick";
     settings.cacheDir = XdgDir("XDG_CACHE_HOME", ".cache") / "ferrowick";
   }
-  settings.assetsDir = FERROWICK_ASSETS_DIR;
+  settings.assetsDir = DefaultAssetsDir();
   return settings;
+}
+
+std::filesystem::path AppSettings::DefaultAssetsDir() {
+  std::filesystem::path here = ".";
+  if (char* base = SDL_GetBasePath()) {
+    here = base;
+    SDL_free(base);
+  }
+  std::filesystem::path beside = here / "assets";
+  std::filesystem::path installed = here / ".." / "share" / "ferrowick" / "assets";
+  std::error_code ec;
+  if (!std::filesystem::is_directory(beside, ec) && std::filesystem::is_directory(installed, ec))
+    return installed.lexically_normal();
+  return beside.lexically_normal();
 }
 
 namespace {

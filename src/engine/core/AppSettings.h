@@ -13,8 +13,12 @@ struct AppSettings {
   std::filesystem::path cacheDir;   // temporary: shared screenshots
   std::filesystem::path assetsDir;  // read-only game data
 
-  // XDG locations, or DIR and DIR/cache when a data folder is given.
+  // XDG locations, or DIR and DIR/cache when a data folder is given; the
+  // default assets.
   static AppSettings ForDataDir(const std::filesystem::path& dataDirOverride);
+  // "assets" next to the executable (a build, an unpacked folder), else the
+  // installed share/ferrowick/assets beside its bin folder.
+  static std::filesystem::path DefaultAssetsDir();
 
   // Why the data or cache folder cannot be used (a name the system refuses, a
   // path that cannot be looked into, a file in the way); nothing when both can,

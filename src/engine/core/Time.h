@@ -14,7 +14,6 @@ class Time {
   float DeltaTime() const { return deltaTime_; }
   float UnscaledDeltaTime() const { return unscaledDeltaTime_; }
   // The same in full precision: what RealTime moved on by this frame.
-  double RealDelta() const { return realDelta_; }
 
   // Physics step length; 0 stops physics stepping.
   float FixedDeltaTime() const { return fixedDeltaTime_; }

@@ -38,10 +38,19 @@ void Input::BeginFrame() {
   keysDown_.clear();
   keysUp_.clear();
   while (!queue_.empty()) {
+    // A press and its release in one frame would read as a press that never
+    // ends: a second change of a button waits, with all after it, for the next frame.
+    if (ChangesButtonTwice(queue_.front())) break;
     InputEvent event = queue_.front();
     queue_.pop_front();
     Apply(event);
   }
+}
+
+bool Input::ChangesButtonTwice(const InputEvent& event) const {
+  using Kind = InputEvent::Kind;
+  if (event.kind != Kind::PointerDown && event.kind != Kind::PointerUp) return false;
+  return Valid(event.button) && (down_[event.button] || up_[event.button]);
 }
 
 void Input::Apply(const InputEvent& event) {
@@ -94,6 +103,34 @@ static int ButtonIndex(Uint8 sdlButton) {
     default:
       return -1;
   }
+}
+
+// The releases of what is held when the window loses focus go to another
+// window: let go of everything here, or a stroke would never end.
+void Input::ReleaseEverything() {
+  using Kind = InputEvent::Kind;
+  // What will be held once the queue is applied, and where the pointer will be.
+  std::array<bool, kButtons> pressed = held_;
+  std::unordered_set<KeyCode> keys = keysHeld_;
+  Vector2 at = pointer_;
+  bool worldSpace = false;
+  for (const InputEvent& event : queue_) {
+    if (event.kind == Kind::KeyDown) keys.insert(event.key);
+    if (event.kind == Kind::KeyUp) keys.erase(event.key);
+    if (event.kind == Kind::KeyDown || event.kind == Kind::KeyUp) continue;
+    at = event.position;
+    worldSpace = event.worldSpace;
+    if (event.kind != Kind::PointerMove && Valid(event.button))
+      pressed[event.button] = event.kind == Kind::PointerDown;
+  }
+  for (int button = 0; button < kButtons; ++button) {
+    if (!pressed[button]) continue;
+    InputEvent up{Kind::PointerUp, at, button, 0, worldSpace};
+    Inject(up);
+  }
+  for (KeyCode key : keys) InjectKey(key, false);
+  fingers_.clear();
+  fingerTracked_ = false;
 }
 
 bool Input::HandleSdlEvent(const SDL_Event& event) {
@@ -153,6 +190,10 @@ bool Input::HandleSdlEvent(const SDL_Event& event) {
       return true;
     case SDL_KEYUP:
       InjectKey(event.key.keysym.sym, false);
+      return true;
+    case SDL_WINDOWEVENT:
+      if (event.window.event != SDL_WINDOWEVENT_FOCUS_LOST) return false;
+      ReleaseEverything();
       return true;
     default:
       return false;

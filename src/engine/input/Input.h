@@ -65,6 +65,8 @@ class Input : public FrameSystem {
  private:
   static bool Valid(int button) { return button >= 0 && button < kButtons; }
   void Apply(const InputEvent& event);
+  bool ChangesButtonTwice(const InputEvent& event) const;
+  void ReleaseEverything();
 
   Engine& engine_;
   std::deque<InputEvent> queue_;

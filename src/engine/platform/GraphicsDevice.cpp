@@ -1,6 +1,7 @@
 #include "engine/platform/GraphicsDevice.h"
 
 #include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
 
 #include "engine/core/Log.h"
 #include "engine/render/Texture.h"
@@ -84,6 +85,14 @@ std::unique_ptr<GraphicsDevice> GraphicsDevice::Open(const Options& options, Log
     log.Warning("Renderer: software fallback, GPU renderer unavailable (" + problem + ")");
   }
   device->onScreen_ = options.window;
+  if (device->onScreen_ && device->window_ && !options.icon.empty()) {
+    if (SDL_Surface* icon = IMG_Load(options.icon.c_str())) {
+      SDL_SetWindowIcon(device->window_, icon);
+      SDL_FreeSurface(icon);
+    } else {
+      log.Warning("Window icon " + options.icon + " unreadable: " + IMG_GetError());
+    }
+  }
   if (device->onScreen_) {
     SDL_GetRendererOutputSize(device->renderer_, &device->screenWidth_, &device->screenHeight_);
   } else {
@@ -113,7 +122,7 @@ void GraphicsDevice::MakeScreenTarget() {
 
 void GraphicsDevice::Resize(int width, int height) {
   if (onScreen_) {
-    SDL_GetRendererOutputSize(renderer_, &screenWidth_, &screenHeight_);
+    FollowWindow();
     return;
   }
   if (width == screenWidth_ && height == screenHeight_) return;
@@ -126,7 +135,20 @@ void GraphicsDevice::ToggleFullscreen() {
   if (!onScreen_) return;
   fullscreen_ = !fullscreen_;
   SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-  SDL_GetRendererOutputSize(renderer_, &screenWidth_, &screenHeight_);
+  FollowWindow();
+}
+
+bool GraphicsDevice::FollowWindow() {
+  if (!onScreen_) return false;
+  int width = 0, height = 0;
+  if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0) return false;
+  if (width == screenWidth_ && height == screenHeight_) return false;
+  screenWidth_ = width;
+  screenHeight_ = height;
+  // SDL moves its viewport only on a size event, and a window manager that
+  // resizes a full-screen window at once may send none.
+  SDL_RenderSetViewport(renderer_, nullptr);
+  return true;
 }
 
 SDL_Texture* GraphicsDevice::Acquire(const Texture& texture) {

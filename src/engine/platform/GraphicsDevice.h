@@ -26,6 +26,7 @@ class GraphicsDevice {
   struct Options {
     bool window = false;
     std::string title = "Ferrowick";
+    std::string icon;  // image file for the window's icon; none: the system's
     int width = 540, height = 960;  // window size in points, or offscreen pixels
     bool vsync = true;
   };
@@ -45,6 +46,9 @@ class GraphicsDevice {
   // Follows a resized window; the offscreen target takes the given size.
   void Resize(int width, int height);
   void ToggleFullscreen();
+  // In a window: takes the drawable's current size and fits the viewport to
+  // it; true when the size changed.
+  bool FollowWindow();
 
   // Draws into target (nothing: the screen) from now on.
   void BeginTarget(const Texture* target);

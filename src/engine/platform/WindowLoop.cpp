@@ -9,41 +9,50 @@
 
 namespace engine {
 
-int RunWindowLoop(Engine& engine) {
+WindowLoop::WindowLoop(Engine& engine) : engine_(engine) {
   if (engine.Headless()) {
     engine.GetLog().Error("A window loop needs an engine that is not headless");
-    return 1;
+    return;
   }
-  Renderer& renderer = engine.Service<Renderer>();
-  GraphicsDevice* device = renderer.Device();
-  if (!device) return 1;
-  Input& input = engine.Service<Input>();
+  device_ = engine.Service<Renderer>().Device();
+  input_ = &engine.Service<Input>();
+}
 
+void WindowLoop::HandleEvents() {
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) {
+    if (event.type == SDL_QUIT) {
+      engine_.Quit();
+    } else if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F11 &&
+               !event.key.repeat) {
+      device_->ToggleFullscreen();
+    } else {
+      input_->HandleSdlEvent(event);
+    }
+  }
+  // Not every size change comes with an event (a full-screen switch may not).
+  if (device_->FollowWindow() || engine_.ScreenWidth() != device_->ScreenWidth() ||
+      engine_.ScreenHeight() != device_->ScreenHeight())
+    engine_.SetScreenSize(device_->ScreenWidth(), device_->ScreenHeight());
+}
+
+void WindowLoop::Turn(double seconds) {
+  if (!device_) return;
+  HandleEvents();
+  engine_.Frame(seconds);
+}
+
+int WindowLoop::Run() {
+  if (!device_) return 1;
   const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
   Uint64 last = SDL_GetPerformanceCounter();
-  while (!engine.QuitRequested()) {
-    SDL_Event event;
-    while (SDL_PollEvent(&event)) {
-      if (event.type == SDL_QUIT) {
-        engine.Quit();
-      } else if (event.type == SDL_WINDOWEVENT &&
-                 event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-        device->Resize(0, 0);
-        engine.SetScreenSize(device->ScreenWidth(), device->ScreenHeight());
-      } else if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F11 &&
-                 !event.key.repeat) {
-        device->ToggleFullscreen();
-        engine.SetScreenSize(device->ScreenWidth(), device->ScreenHeight());
-      } else {
-        input.HandleSdlEvent(event);
-      }
-    }
+  while (!engine_.QuitRequested()) {
     Uint64 now = SDL_GetPerformanceCounter();
     // The engine's time cuts a stall down to its longest counted frame.
-    engine.Frame(static_cast<double>(now - last) / frequency);
+    Turn(static_cast<double>(now - last) / frequency);
     last = now;
 
-    int target = engine.Settings().targetFrameRate;
+    int target = engine_.Settings().targetFrameRate;
     if (target > 0) {
       double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
       double left = 1.0 / target - spent;

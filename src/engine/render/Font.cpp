@@ -11,7 +11,6 @@ namespace engine {
 
 namespace {
 constexpr char32_t kReplacement = 0xFFFD;
-const std::filesystem::path kSystemFonts = "/usr/share/fonts/truetype/dejavu";
 }  // namespace
 
 std::u32string DecodeUtf8(std::string_view text) {
@@ -184,10 +183,7 @@ Fonts::Fonts(Engine& engine) : engine_(engine) {
 std::filesystem::path Fonts::Find(std::string_view name) const {
   std::string file = std::string(name) + ".ttf";
   std::filesystem::path own = engine_.Settings().assetsDir / "Fonts" / file;
-  if (std::filesystem::is_regular_file(own)) return own;
-  std::filesystem::path system = kSystemFonts / file;
-  if (std::filesystem::is_regular_file(system)) return system;
-  return {};
+  return std::filesystem::is_regular_file(own) ? own : std::filesystem::path();
 }
 
 std::shared_ptr<Font> Fonts::Get(std::string_view name, int pixelSize) {

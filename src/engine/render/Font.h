@@ -64,8 +64,8 @@ class Font {
   int shelfX_ = 1, shelfY_ = 1, shelfHeight_ = 0;
 };
 
-// The engine's fonts by name and pixel size. Looks in assets/Fonts/<name>.ttf,
-// then in the system's DejaVu folder.
+// The engine's fonts by name and pixel size, from assets/Fonts/<name>.ttf: the
+// game ships its own, so it looks the same on every system.
 class Fonts {
  public:
   static constexpr const char* kDefault = "DejaVuSans";

@@ -19,6 +19,7 @@ Renderer::Renderer(Engine& engine) : engine_(engine) {
   options.window = !engine.Headless();
   options.width = engine.ScreenWidth();
   options.height = engine.ScreenHeight();
+  options.icon = (engine.Settings().assetsDir / "Icon/Ferrowick.svg").string();
   device_ = GraphicsDevice::Open(options, engine.GetLog());
   if (device_ && device_->HasWindow())
     engine.SetScreenSize(device_->ScreenWidth(), device_->ScreenHeight());

@@ -12,10 +12,10 @@ namespace engine {
 class Font;
 
 // A UI text: lines split at '\n', placed in the rectangle by alignment, in a
-// font from assets/Fonts or the system's DejaVu fonts. With wrap the lines
-// also break at spaces to stay within the width; with bestFit the size shrinks
-// (not below minSize) until the lines fit the rectangle. The glyphs are laid out
-// again only when the text, its rules, font, size, alignment or rectangle change.
+// font from assets/Fonts. With wrap the lines also break at spaces to stay
+// within the width; with bestFit the size shrinks (not below minSize) until
+// the lines fit the rectangle. The glyphs are laid out again only when the
+// text, its rules, font, size, alignment or rectangle change.
 class Text : public Graphic {
  public:
   enum class Anchor {

@@ -14,8 +14,8 @@ constexpr std::chrono::milliseconds kLongestBackoff{30000};
 
 nlohmann::ordered_json ParametersJson(const EventParameters& parameters) {
   nlohmann::ordered_json json = nlohmann::ordered_json::object();
-  for (const auto& [name, value] : parameters)
-    std::visit([&json, &name](const auto& v) { json[name] = v; }, value);
+  for (const auto& parameter : parameters)
+    std::visit([&json, &parameter](const auto& v) { json[parameter.first] = v; }, parameter.second);
   return json;
 }
 }  // namespace

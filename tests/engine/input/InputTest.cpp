@@ -47,12 +47,21 @@ TEST_F(InputTest, PressDragReleaseAcrossFrames) {
             (Vector3{160, 270, 0}));  // the pointer stays where it was let go
 }
 
-TEST_F(InputTest, ATapWithinOneFrameIsSeenAsDownAndUp) {
+// A frame that saw the press and the release at once would leave a stroke
+// that never ends; the release and what follows it wait a frame.
+TEST_F(InputTest, ATapWithinOneFrameIsSeenAsDownThenUp) {
+  input.InjectPointer(Kind::PointerUp, {10, 10}, 1);  // a release without a press is ignored
   input.InjectPointer(Kind::PointerDown, {10, 10});
   input.InjectPointer(Kind::PointerUp, {10, 10});
-  input.InjectPointer(Kind::PointerUp, {10, 10}, 1);  // a release without a press is ignored
+  input.InjectPointer(Kind::PointerDown, {300, 400});  // the next press
   engine->Frame();
-  EXPECT_EQ(Button(), (Flags{true, false, true}));
+  EXPECT_EQ(Button(), (Flags{true, true, false}));
+  engine->Frame();
+  EXPECT_EQ(Button(), (Flags{false, false, true}));
+  EXPECT_EQ(input.MousePosition(), (Vector3{10, 10, 0}));
+  engine->Frame();
+  EXPECT_EQ(Button(), (Flags{true, true, false}));
+  EXPECT_EQ(input.MousePosition(), (Vector3{300, 400, 0}));
   EXPECT_EQ(Button(1), (Flags{false, false, false}));
   EXPECT_FALSE(input.GetMouseButton(7));  // no such button
 }

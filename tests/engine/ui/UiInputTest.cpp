@@ -90,7 +90,8 @@ TEST_F(ButtonClicks, CodeListenersRunAfterTheBindings) {
   std::vector<int> order;
   play->onClick.AddListener([&] { order.push_back(probe->clicks); });
   Press(kOnPlay);
-  Release(kOnPlay);  // both in one frame
+  Release(kOnPlay);  // both in one frame: the release is seen on the next
+  engine->Frame();
   engine->Frame();
   EXPECT_THAT(order, ::testing::ElementsAre(1));
 }
