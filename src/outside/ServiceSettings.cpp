@@ -4,20 +4,11 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "outside/JsonText.h"
+
 namespace outside {
 
 namespace {
-bool ReadString(const nlohmann::json& doc, const char* key, std::string& out, std::string& error) {
-  auto it = doc.find(key);
-  if (it == doc.end()) return true;
-  if (!it->is_string()) {
-    error = std::string("\"") + key + "\" must be a text";
-    return false;
-  }
-  out = it->get<std::string>();
-  return true;
-}
-
 bool ReadMilliseconds(const nlohmann::json& doc, const char* key, std::chrono::milliseconds& out,
                       std::string& error) {
   auto it = doc.find(key);
@@ -44,11 +35,11 @@ bool ReadServiceSettings(const std::filesystem::path& file, ServiceSettings& set
     return false;
   }
   std::string fieldError;
-  bool ok = ReadString(doc, "remoteConfigUrl", settings.remoteConfigUrl, fieldError) &&
-            ReadString(doc, "analyticsEndpoint", settings.analyticsEndpoint, fieldError) &&
-            ReadString(doc, "storeUrl", settings.storeUrl, fieldError) &&
-            ReadString(doc, "termsUrl", settings.termsUrl, fieldError) &&
-            ReadString(doc, "privacyUrl", settings.privacyUrl, fieldError) &&
+  bool ok = ReadText(doc, "remoteConfigUrl", settings.remoteConfigUrl, fieldError) &&
+            ReadText(doc, "analyticsEndpoint", settings.analyticsEndpoint, fieldError) &&
+            ReadText(doc, "storeUrl", settings.storeUrl, fieldError) &&
+            ReadText(doc, "termsUrl", settings.termsUrl, fieldError) &&
+            ReadText(doc, "privacyUrl", settings.privacyUrl, fieldError) &&
             ReadMilliseconds(doc, "requestTimeout", settings.requestTimeout, fieldError) &&
             ReadMilliseconds(doc, "latency", settings.latency, fieldError);
   if (!ok) error = file.string() + ": " + fieldError;

@@ -15,7 +15,7 @@ class LosePopup : public ResultPopup {
   std::array<std::string, 4> tittleRandoms{"Oh no!", "Poor fellow!", "What a pity!", "Oops!"};
 
   void OnOpen();
-  void OnClose();
+  void OnClose() override;
   void OnClickSelectLevel();
   void OnClickSkipLevel();
   void OnClickRePlay();

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "audio/SoundManager.h"
 #include "crossads/CrossAdsEvent.h"
 #include "engine/core/Engine.h"
 #include "engine/tween/Tweening.h"
@@ -10,6 +11,7 @@
 #include "game/TaskUtil.h"
 #include "ui/CameraViewportHandle.h"
 #include "ui/GamePlay.h"
+#include "ui/ListLevel.h"
 #include "ui/RateController.h"
 #include "ui/UIController.h"
 
@@ -108,4 +110,18 @@ void ResultPopup::ContinueToNextLevel(bool unlockedByAds) {
   }
   game->NextLevel();
   if (UIController* ui = UIController::instance.get(); ui && ui->gamePlay) ui->gamePlay->OnOpen();
+}
+
+void ResultPopup::FadeToLevelSelect() {
+  engine::Ref<ResultPopup> self = this;
+  UIController::instance->StartFadeScreen([self] {
+    UIController* ui = UIController::instance.get();
+    if (ui && ui->hintObj) ui->hintObj->SetActive(true);
+    if (ui && ui->helpObj) ui->helpObj->SetActive(true);
+    if (GameController* game = GameController::instance.get()) game->DestroyLevel();
+    if (SoundManager* sound = SoundManager::instance.get())
+      sound->PlayBackgroundSound(sound->listMusicSelectLevel);
+    if (self) self->OnClose();
+    if (ui && ui->listLevel) ui->listLevel->OnOpen(false, false);
+  });
 }

@@ -41,6 +41,9 @@ class ResultPopup : public engine::Component {
   // After 0.5 s: replay, then select level, then next grow in turn; then the panel shows.
   void PopButtonsAfterDelay();
   void CloseShared();
+  virtual void OnClose() = 0;
+  // Inside a screen fade: the level goes, this popup closes and the level select opens.
+  void FadeToLevelSelect();
   // The level that ended, or a random one from 30 when it was the last, as Next loads it.
   void ContinueToNextLevel(bool unlockedByAds);
 };

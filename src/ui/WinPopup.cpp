@@ -101,17 +101,7 @@ void WinPopup::OnClose() {
 }
 
 void WinPopup::OnClickSelectLevel() {
-  engine::Ref<WinPopup> self = this;
-  UIController::instance->StartFadeScreen([self] {
-    UIController* ui = UIController::instance.get();
-    if (ui && ui->hintObj) ui->hintObj->SetActive(true);
-    if (ui && ui->helpObj) ui->helpObj->SetActive(true);
-    if (GameController* game = GameController::instance.get()) game->DestroyLevel();
-    if (SoundManager* sound = SoundManager::instance.get())
-      sound->PlayBackgroundSound(sound->listMusicSelectLevel);
-    if (self) self->OnClose();
-    if (ui && ui->listLevel) ui->listLevel->OnOpen(false, false);
-  });
+  FadeToLevelSelect();
   ShowInterstitial();
 }
 

@@ -23,7 +23,7 @@ class WinPopup : public ResultPopup {
                                            "So Good", "So Easy"};
 
   void OnOpen();
-  void OnClose();
+  void OnClose() override;
   void OnClickSelectLevel();
   void OnClickNextLevel();
   void OnClickRePlay();

@@ -3,23 +3,13 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "outside/JsonText.h"
 #include "outside/desktop/Files.h"
 
 namespace outside {
 
 namespace {
 constexpr const char* kTokenFile = "push_token";
-
-bool Text(const nlohmann::json& doc, const char* key, std::string& out, std::string& error) {
-  auto it = doc.find(key);
-  if (it == doc.end()) return true;
-  if (!it->is_string()) {
-    error = std::string("\"") + key + "\" must be a text";
-    return false;
-  }
-  out = it->get<std::string>();
-  return true;
-}
 }  // namespace
 
 std::optional<PushMessage> ReadPushMessage(const std::filesystem::path& file, std::string& error) {
@@ -35,9 +25,9 @@ std::optional<PushMessage> ReadPushMessage(const std::filesystem::path& file, st
   }
   PushMessage message;
   std::string title, body, channel, link, why;
-  bool ok = Text(doc, "title", title, why) && Text(doc, "body", body, why) &&
-            Text(doc, "channelId", channel, why) && Text(doc, "sender", message.From, why) &&
-            Text(doc, "link", link, why);
+  bool ok = ReadText(doc, "title", title, why) && ReadText(doc, "body", body, why) &&
+            ReadText(doc, "channelId", channel, why) && ReadText(doc, "sender", message.From, why) &&
+            ReadText(doc, "link", link, why);
   if (ok && doc.contains("data")) {
     const auto& data = doc["data"];
     if (!data.is_object()) {
