@@ -27,7 +27,9 @@ void OffScreenLose::OnFirstFrame() {
 void OffScreenLose::OnUpdate() {
   GameController* game = GameController::instance.get();
   Level* level = game ? game->currentLevel.get() : nullptr;
-  if (!level || level->isWin || level->isLose || level->blockLevel || !charactor) return;
+  // A replaced level's hero lives on to the end of the frame: only the current level's may lose it.
+  if (!level || Owner().GetComponentInParent<Level>() != level) return;
+  if (level->isWin || level->isLose || level->blockLevel || !charactor) return;
   engine::Rigidbody2D* root = charactor->RootRigidbody();
   // Held still until the first stroke: wherever it hangs, it has not left.
   if (!root || root->IsKinematic()) return;

@@ -54,4 +54,27 @@ TEST(PopupScenario, NextOnTheWinPopupLoadsLevel2AndTheStoreHasMovedOn) {
   EXPECT_EQ(RunGame("prefs get LastLevelKey" + dataDir).out, "2\n");
 }
 
+// A stroke out of the way loses level 1 (the hero falls out), the player taps Replay, and
+// the fresh level waits for a stroke: the old hero, still falling until the end of the
+// frame that replaced it, must not lose the new level.
+TEST(PopupScenario, ReplayOnTheLosePopupStartsALevelThatWaits) {
+  test::TempDir dir;
+  std::filesystem::path replay = dir.Path() / "miss.txt";
+  std::ofstream(replay) << "0.60 down 3.0 -7.2\n0.65 move 4.3 -7.2\n0.70 up 4.3 -7.2\n";
+  std::filesystem::path events = dir.Path() / "events.jsonl";
+  // The Replay button's centre on a 540x960 screen, once the lose popup is up.
+  test::RunResult run = RunGame("--headless --level 1 --replay " + Quote(replay.string()) +
+                                " --play-on --frames 700 --click 170,622@400 --events " +
+                                Quote(events.string()) + " --data-dir " + Quote(dir.Path().string()));
+  ASSERT_EQ(run.status, 0) << run.err;
+
+  int loads = 0, losses = 0;
+  for (const auto& e : ReadEvents(events)) {
+    if (e["event"] == "level_loaded") ++loads;
+    if (e["event"] == "lose") ++losses;
+  }
+  EXPECT_EQ(loads, 2) << "Replay loads the level again";
+  EXPECT_EQ(losses, 1) << "the replayed level is not lost without a stroke";
+}
+
 }  // namespace
