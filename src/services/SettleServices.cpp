@@ -12,6 +12,8 @@ void SettleServices(engine::Engine& engine, double maxSeconds) {
   if (!outside) return;
   auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(maxSeconds);
   while (std::chrono::steady_clock::now() < until) {
+    // Asked before draining: a job that ends after this has posted its answer already.
+    bool busy = outside->Busy();
     bool worked = outside->RunContinuations();
     if (auto* services = engine.FindObjectOfType<ServicesManager>())
       worked |= services->ExecuteOnMainThread.RunAll();
@@ -20,7 +22,7 @@ void SettleServices(engine::Engine& engine, double maxSeconds) {
       while (!bridge->LogEventAnalyticsOnMainThread.Empty() && bridge->IsAnalyticsReady())
         worked |= bridge->LogEventAnalyticsOnMainThread.RunOne();
     }
-    if (!worked && !outside->Busy()) return;
+    if (!worked && !busy) return;
     if (!worked) std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
 }

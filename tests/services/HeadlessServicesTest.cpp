@@ -43,7 +43,7 @@ TEST(HeadlessServices, ARunFetchesTheServedConfigurationAndRecordsItsEvents) {
   // The answers arrived although three frames are over in a moment.
   for (const char* line : {"Fetch completed successfully!", "key: adduration - 45",
                            "key: banner_refresh_time - 20", "Received a new message", "title: Hi",
-                           " level: 17"})
+                           " level: 17", "Remote data loaded and ready"})
     EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
   EXPECT_EQ(nlohmann::json::parse(Read(data / "remote_config.json"))["adduration"], "45");
   EXPECT_NE(Read(data / "analytics.jsonl").find("\"name\":\"LevelLoaded_01\""), std::string::npos);
