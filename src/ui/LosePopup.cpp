@@ -84,11 +84,5 @@ void LosePopup::OnClickRePlay() {
 }
 
 void LosePopup::OnClickBackToMainMenu() {
-  engine::Ref<LosePopup> self = this;
-  UIController::instance->StartFadeScreen([self] {
-    if (UIController* ui = UIController::instance.get()) ui->BackToMain();
-    if (SoundManager* sound = SoundManager::instance.get())
-      sound->PlayBackgroundSound(sound->listMusicMainMenu);
-    if (self) self->OnClose();
-  });
+  FadeToMainMenu();
 }

@@ -125,3 +125,13 @@ void ResultPopup::FadeToLevelSelect() {
     if (ui && ui->listLevel) ui->listLevel->OnOpen(false, false);
   });
 }
+
+void ResultPopup::FadeToMainMenu() {
+  engine::Ref<ResultPopup> self = this;
+  UIController::instance->StartFadeScreen([self] {
+    if (UIController* ui = UIController::instance.get()) ui->BackToMain();
+    if (SoundManager* sound = SoundManager::instance.get())
+      sound->PlayBackgroundSound(sound->listMusicMainMenu);
+    if (self) self->OnClose();
+  });
+}

@@ -44,6 +44,8 @@ class ResultPopup : public engine::Component {
   virtual void OnClose() = 0;
   // Inside a screen fade: the level goes, this popup closes and the level select opens.
   void FadeToLevelSelect();
+  // Inside a screen fade: back to the main menu and its music, and this popup closes.
+  void FadeToMainMenu();
   // The level that ended, or a random one from 30 when it was the last, as Next loads it.
   void ContinueToNextLevel(bool unlockedByAds);
 };

@@ -134,13 +134,7 @@ void WinPopup::OnClickRePlay() {
 }
 
 void WinPopup::OnClickBackToMainMenu() {
-  engine::Ref<WinPopup> self = this;
-  UIController::instance->StartFadeScreen([self] {
-    if (UIController* ui = UIController::instance.get()) ui->BackToMain();
-    if (SoundManager* sound = SoundManager::instance.get())
-      sound->PlayBackgroundSound(sound->listMusicMainMenu);
-    if (self) self->OnClose();
-  });
+  FadeToMainMenu();
   ShowInterstitial();
 }
 
