@@ -6,4 +6,4 @@ cd "$(dirname "$0")"
 build_dir=${1:-build}
 shift || true
 scripts/setup.sh "$build_dir" "$@"
-ctest --test-dir "$build_dir" --output-on-failure --parallel "$(nproc)" --timeout 300
+ctest --test-dir "$build_dir" --output-on-failure --parallel "${FERROWICK_BUILD_JOBS:-$(nproc)}" --timeout 300

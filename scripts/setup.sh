@@ -36,4 +36,4 @@ export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=true
 build_dir=${1:-build}
 shift || true
 cmake -S . -B "$build_dir" -G Ninja "$@" >/dev/null
-cmake --build "$build_dir" --parallel "$(nproc)"
+cmake --build "$build_dir" --parallel "${FERROWICK_BUILD_JOBS:-$(nproc)}"
