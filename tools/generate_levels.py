@@ -29,6 +29,7 @@ RECORD = ROOT / "docs" / "levels.json"
 # Where objects may stand: inside the narrowest supported screen (x -5 to 5),
 # clear of the button bars at the top and bottom.
 X_MIN, X_MAX, Y_MIN, Y_MAX = -4.4, 4.4, -6.6, 6.6
+PIT_Y = -6.3  # the spiked floor, just over the bottom buttons
 
 
 class Layout:
@@ -37,6 +38,7 @@ class Layout:
         self.nodes, self.traps, self.marks = [], [], []
         self.taken = []  # (x, y, radius) kept clear for later objects
         self.hero = self.goal = None
+        self.pit = False
 
     def free(self, x, y, r):
         return all(math.hypot(x - a, y - b) >= r + c for a, b, c in self.taken)
@@ -49,7 +51,7 @@ class Layout:
         for _ in range(tries):
             x = round(self.rng.uniform(*xs), 2)
             y = round(self.rng.uniform(*ys), 2)
-            if X_MIN <= x <= X_MAX and Y_MIN <= y <= Y_MAX and self.free(x, y, r):
+            if X_MIN <= x <= X_MAX and PIT_Y + 0.6 + r <= y <= Y_MAX and self.free(x, y, r):
                 return x, y
         return None
 
@@ -83,12 +85,24 @@ class Layout:
         gx, gy = self.goal
         return hx + (gx - hx) * t, hy + (gy - hy) * t + lift
 
+    def clear_of_hero(self, a, b, r):
+        """Whether a hazard sweeping from a to b keeps r away from the hero's start."""
+        (ax, ay), (bx, by), (hx, hy) = a, b, self.hero
+        hy -= 0.2  # the middle of the hanging ragdoll
+        dx, dy = bx - ax, by - ay
+        t = 0.0 if dx == dy == 0 else max(0.0, min(1.0, ((hx - ax) * dx + (hy - ay) * dy) /
+                                                   (dx * dx + dy * dy)))
+        return math.hypot(ax + dx * t - hx, ay + dy * t - hy) >= r
+
     def floor_spikes(self):
-        """Spikes under the hero's fall, so that a missed stroke ends at once."""
-        x = round(max(-3.0, min(3.0, self.hero[0])), 2)
-        y = round(self.rng.uniform(-6.4, -5.0), 2)
-        if self.free(x, y, 0.4):
-            self.hazard("Hazards/Spikes", f"Spikes{len(self.traps)}", (x, y), 0.4)
+        """A spiked floor across the bottom, on its own ledge, so that a missed stroke ends at once."""
+        if self.pit:
+            return
+        self.pit = True
+        # Three rows reach from edge to edge of the narrowest screen (x -4.95 to 4.95).
+        for i, x in enumerate((-3.05, 0.0, 3.05)):
+            self.hazard("Hazards/Spikes", f"Spikes{i}", (x, PIT_Y), 0.0, scale=[0.975, 1])
+        self.add(lj.block("Floor", 0, round(PIT_Y - 0.45, 2), 14, 0.5))
 
 
 # Chapter recipes: each lays one level out for a difficulty d from 0 (easy) to 1.
@@ -206,17 +220,29 @@ def movers(lay, d):
     if not lay.goal:
         return
     pick = lay.rng.random()
-    mx, my = lay.between(0.5, 1.0 + lay.rng.uniform(0, 1.5))
-    mx, my = round(mx, 2), round(my, 2)
+    span = round(1.0 + 1.0 * d, 2)
+    # On the way to the goal, lower when higher would sweep past the hero's face.
+    for t, lift in ((0.5, 1.0), (0.6, 0.5), (0.7, 0.0), (0.8, -0.5)):
+        mx, my = lay.between(t, lift + lay.rng.uniform(0, 1.0))
+        mx, my = round(mx, 2), round(my, 2)
+        if pick < 0.45:
+            mx = round(max(X_MIN + span, min(X_MAX - span, mx)), 2)
+            reach = [((mx - span, my), (mx + span, my))]
+        else:
+            px, py = round(max(-2.0, min(2.0, mx)), 2), round(min(6.2, my + 2.6), 2)
+            # The ball swings 2.6 under the pivot, 40 degrees each way.
+            low = (px, py - 2.6)
+            reach = [((px - 1.7, py - 2.0), low), (low, (px + 1.7, py - 2.0))]
+        if all(lay.clear_of_hero(a, b, 2.2) for a, b in reach):
+            break
+    else:
+        lay.goal = None
+        return
     if pick < 0.45:
-        span = round(1.0 + 1.0 * d, 2)
-        mx = round(max(X_MIN + span, min(X_MAX - span, mx)), 2)
         lay.hazard("Hazards/MovingSaw", "MovingSaw", (mx, my), 0.8, components=[
             {"type": "TrapMoving", "pos1": [-span, 0, 0], "pos2": [span, 0, 0],
              "moveSpeed": round(1.2 + 1.5 * d, 2)}])
     else:
-        px = round(max(-2.0, min(2.0, mx)), 2)
-        py = round(min(6.2, my + 2.6), 2)
         lay.hazard("Hazards/Pendulum", "Pendulum", (px, py), 0.8, components=[
             {"type": "Pendulum", "moveTime": round(2.8 - 0.8 * d, 2), "leftAngle": -40,
              "rightAngle": 40}])
@@ -266,8 +292,13 @@ def walls_and_water(lay, d):
             return
         wx, wy = lay.between(0.5, -1.5)
         wx, wy = round(max(-3.5, min(3.5, wx)), 2), round(max(-5.5, wy), 2)
-        if lay.free(wx, wy, 0.8):
+        if lay.free(wx, wy, 0.8) and wy > PIT_Y + 1.6:
+            # A pool stands in a basin, not in the air.
             lay.add(lj.placed("Hazards/Water", "Water", wx, wy, scale=[2.2, 1.6]), r=1.0, at=(wx, wy))
+            lay.add(lj.block("Basin", wx, round(wy - 0.95, 2), 2.6, 0.3))
+            for side in (-1, 1):
+                lay.add(lj.block(f"BasinSide{side + 1}", round(wx + side * 1.2, 2), round(wy - 0.3, 2),
+                                 0.2, 1.0))
         if d > 0.4:
             cx, cy = lay.between(0.4, 2.0)
             cx, cy = round(max(-2.8, min(2.8, cx)), 2), round(cy, 2)
@@ -283,7 +314,7 @@ def grand_tour(lay, d):
     if lay.goal and lay.rng.random() < 0.5:
         extra = lay.rng.choice(["Hazards/Saw", "Hazards/Bomb"])
         p = lay.spot((-4.0, 4.0), (-4.0, 6.0), 0.7)
-        if p:
+        if p and lay.clear_of_hero(p, p, 2.2):
             lay.hazard(extra, "Extra", p, 0.6)
 
 
@@ -291,7 +322,7 @@ def finale(lay, d):
     slow_zones(lay, 1.0, zones=2)
     if lay.goal:
         p = lay.spot((-3.0, 3.0), (-3.0, 3.0), 1.0)
-        if p:
+        if p and lay.clear_of_hero((p[0] - 1.2, p[1]), (p[0] + 1.2, p[1]), 2.2):
             lay.hazard("Hazards/MovingSaw", "MovingSaw", p, 1.0, components=[
                 {"type": "TrapMoving", "pos1": [-1.2, 0, 0], "pos2": [1.2, 0, 0], "moveSpeed": 2.0}])
 
@@ -318,12 +349,22 @@ def chapter_of(n):
 
 
 def difficulty(n):
-    """Rises through a chapter with a breather every fifth level."""
+    """How busy a layout is: rises through a chapter with a breather every fifth level."""
     first, last = chapter_of(n)[:2]
     t = (n - first) / max(1, last - first)
-    if (n - first) % 5 == 4:
+    if (n - first) % 5 == 4 and n != last:
         t *= 0.4
     return round(t, 3)
+
+
+def hardness(n):
+    """The density to aim at, 0 to 1: half the way through the game, half through the chapter.
+    A chapter's first level teaches its mechanic, so it and the breathers sit lower."""
+    first = chapter_of(n)[0]
+    game = (n - CHAPTERS[0][0]) / (CHAPTERS[-1][1] - CHAPTERS[0][0])
+    if n == first:
+        return round(0.3 * game, 3)
+    return round(0.5 * game + 0.5 * difficulty(n), 3)
 
 
 def wanted_density(d):
@@ -399,7 +440,7 @@ def measure(tool, n, samples):
     if not report:
         return None
     out = subprocess.run([str(tool), "check", str(n)], capture_output=True, text=True).stdout
-    row = row_of(n, difficulty(n), report, "kept")
+    row = row_of(n, hardness(n), report, "kept")
     row["tolerance"] = out.split("nudged ")[-1].split(" win")[0].replace(" of ", "/")
     return row
 
@@ -413,21 +454,26 @@ def rehint(tool, n, samples):
     if report["toleranceWins"] * 10 < report["toleranceTrials"] * 8:
         return None
     write_hints(n, strokes_of(report))
-    return row_of(n, difficulty(n), report, "rehinted")
+    return row_of(n, hardness(n), report, "rehinted")
 
 
 def generate(tool, n, tries, samples):
-    """Tries layouts at the level's difficulty, then, when none is forgiving, easier ones."""
+    """Tries layouts at the level's difficulty, then, when none is forgiving, easier ones.
+    When nothing is found the level stays as it was."""
+    path = LEVELS / f"Level_{n}.json"
+    before = path.read_text() if path.exists() else None
     for easing, d in enumerate((difficulty(n), difficulty(n) * 0.5, 0.0)):
-        row = generate_at(tool, n, tries, samples, d, easing * tries)
+        row = generate_at(tool, n, tries, samples, d, easing * tries, hardness(n))
         if row:
             return row
+    if before is not None:
+        path.write_text(before)
     return None
 
 
-def generate_at(tool, n, tries, samples, d, first_attempt):
+def generate_at(tool, n, tries, samples, d, first_attempt, hard):
     chapter = chapter_of(n)
-    target = wanted_density(d)
+    target = wanted_density(hard)
     best = None
     for attempt in range(first_attempt, first_attempt + tries):
         spec = lay_out(n, attempt, d)
@@ -451,7 +497,7 @@ def generate_at(tool, n, tries, samples, d, first_attempt):
         return None
     miss, attempt, spec, report = best
     write(n, spec, strokes_of(report))
-    return row_of(n, d, report, attempt)
+    return row_of(n, hard, report, attempt)
 
 
 def main():
