@@ -156,7 +156,7 @@ TEST_F(ValidatorTest, AHazardOrMoverLeavingANarrowScreenIsNamed) {
   CopyLevel(2, 1);
   EXPECT_THAT(Faults(1), ::testing::IsEmpty());
   // A saw at x 5.1 shows on a 1080x1920 screen but not on the narrowest one.
-  CopyLevel(7, 2, "0.9,\n        -2.4", "5.1,\n        -2.4");
+  CopyLevel(7, 2, "-0.6,\n        -1.7", "5.1,\n        -1.7");
   std::vector<std::string> faults = Faults(2);
   ASSERT_EQ(faults.size(), 1u);
   EXPECT_THAT(faults[0], ::testing::HasSubstr("SawL reaches x 5.55, outside the narrowest"));
