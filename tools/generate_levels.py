@@ -233,7 +233,7 @@ def movers(lay, d):
             # The ball swings 2.6 under the pivot, 40 degrees each way.
             low = (px, py - 2.6)
             reach = [((px - 1.7, py - 2.0), low), (low, (px + 1.7, py - 2.0))]
-        if all(lay.clear_of_hero(a, b, 2.2) for a, b in reach):
+        if all(lay.clear_of_hero(a, b, 3.0) for a, b in reach):
             break
     else:
         lay.goal = None
@@ -293,9 +293,12 @@ def walls_and_water(lay, d):
         wx, wy = lay.between(0.5, -1.5)
         wx, wy = round(max(-3.5, min(3.5, wx)), 2), round(max(-5.5, wy), 2)
         if lay.free(wx, wy, 0.8) and wy > PIT_Y + 1.6:
-            # A pool stands in a basin, not in the air.
+            # A pool stands in a basin, not in the air; its floor is spiked, so that a hero
+            # that sinks through it loses rather than resting there.
             lay.add(lj.placed("Hazards/Water", "Water", wx, wy, scale=[2.2, 1.6]), r=1.0, at=(wx, wy))
-            lay.add(lj.block("Basin", wx, round(wy - 0.95, 2), 2.6, 0.3))
+            lay.hazard("Hazards/Spikes", "BasinSpikes", (wx, round(wy - 0.75, 2)), 0.0,
+                       scale=[0.6, 0.8])
+            lay.add(lj.block("Basin", wx, round(wy - 1.05, 2), 2.6, 0.3))
             for side in (-1, 1):
                 lay.add(lj.block(f"BasinSide{side + 1}", round(wx + side * 1.2, 2), round(wy - 0.3, 2),
                                  0.2, 1.0))
@@ -314,7 +317,7 @@ def grand_tour(lay, d):
     if lay.goal and lay.rng.random() < 0.5:
         extra = lay.rng.choice(["Hazards/Saw", "Hazards/Bomb"])
         p = lay.spot((-4.0, 4.0), (-4.0, 6.0), 0.7)
-        if p and lay.clear_of_hero(p, p, 2.2):
+        if p and lay.clear_of_hero(p, p, 3.0):
             lay.hazard(extra, "Extra", p, 0.6)
 
 
@@ -322,7 +325,7 @@ def finale(lay, d):
     slow_zones(lay, 1.0, zones=2)
     if lay.goal:
         p = lay.spot((-3.0, 3.0), (-3.0, 3.0), 1.0)
-        if p and lay.clear_of_hero((p[0] - 1.2, p[1]), (p[0] + 1.2, p[1]), 2.2):
+        if p and lay.clear_of_hero((p[0] - 1.2, p[1]), (p[0] + 1.2, p[1]), 3.0):
             lay.hazard("Hazards/MovingSaw", "MovingSaw", p, 1.0, components=[
                 {"type": "TrapMoving", "pos1": [-1.2, 0, 0], "pos2": [1.2, 0, 0], "moveSpeed": 2.0}])
 
@@ -388,9 +391,17 @@ def lay_out(n, attempt, d):
             "marks": lay.marks}
 
 
+def with_backdrop(n, template):
+    """The level's faint clouds, the same on every run for that level."""
+    children = [c for c in template["children"] if c.get("name") != "Backdrop"]
+    template["children"] = children[:1] + [lj.backdrop(random.Random(n))] + children[1:]
+    return template
+
+
 def write(n, spec, hints):
     path = LEVELS / f"Level_{n}.json"
-    path.write_text(json.dumps(lj.level(n, dict(spec, hints=hints)), indent=2) + "\n")
+    template = with_backdrop(n, lj.level(n, dict(spec, hints=hints)))
+    path.write_text(json.dumps(template, indent=2) + "\n")
 
 
 def write_hints(n, hints):
@@ -402,7 +413,7 @@ def write_hints(n, hints):
     template["children"] += [lj.hint(i, s) for i, s in enumerate(hints)]
     level = next(c for c in template["components"] if c["type"] == "Level")
     level["hints"] = [{"ref": f"Hint_{i}"} for i in range(len(hints))]
-    path.write_text(json.dumps(template, indent=2) + "\n")
+    path.write_text(json.dumps(with_backdrop(n, template), indent=2) + "\n")
 
 
 def solve(tool, n, samples, strokes, hint_strokes):

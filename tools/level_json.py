@@ -105,6 +105,20 @@ def level(number, spec):
     }
 
 
+def backdrop(rng):
+    """Faint clouds far behind the play: no collider, so they change nothing in play."""
+    clouds, spots = [], []
+    while len(clouds) < 3:
+        x, y = round(rng.uniform(-4.2, 4.2), 2), round(rng.uniform(-3.0, 7.6), 2)
+        if all(abs(x - a) > 2.8 or abs(y - b) > 2.2 for a, b in spots):
+            spots.append((x, y))
+            size = round(rng.uniform(1.3, 2.1), 2)
+            clouds.append({"name": f"Cloud{len(clouds)}", "position": [x, y], "scale": [size, size],
+                           "components": [{"type": "SpriteRenderer", "sprite": "Sprites/Hazards/Cloud",
+                                           "color": [1, 1, 1, 0.4], "sortingOrder": -5}]})
+    return {"name": "Backdrop", "children": clouds}
+
+
 # Objects a layout places. Each returns one child node.
 
 def block(name, x, y, w, h, rotation=0):

@@ -44,7 +44,11 @@ def write_table(rows):
              "many of 10 replays of the level's hint strokes, with every end moved by up to 0.1",
              "units, still win (`ferrowick-levels check N`). Levels 16 to 200 are written by",
              "`tools/generate_levels.py`; re-run it after a change to the physics, then",
-             "`tools/level_report.py`.", "", "![difficulty](difficulty.svg)", "", "## Chapters", "",
+             "`tools/level_report.py`. The generator aims each level at a density that falls",
+             "over the whole game and again through each chapter, with an easy first level",
+             "that teaches the chapter's object and a breather every fifth level; the curve's",
+             "dark line is the running median over nine levels.", "",
+             "![difficulty](difficulty.svg)", "", "## Chapters", "",
              "| levels | chapter | mechanic | median density |", "|---|---|---|---|"]
     chapters = []
     for row in rows:
@@ -97,7 +101,13 @@ def write_curve(rows):
         parts.append(f'<text x="{left - 8}" y="{y(value) + 4:.1f}" text-anchor="end">'
                      f'1e-{value}</text>')
     points = " ".join(f"{x(r['level']):.1f},{y(hardness(r)):.1f}" for r in rows)
-    parts.append(f'<polyline points="{points}" fill="none" stroke="#e0673a" stroke-width="1.5"/>')
+    parts.append(f'<polyline points="{points}" fill="none" stroke="#e0673a" stroke-width="1"/>')
+    trend = []
+    for i, r in enumerate(rows):
+        near = sorted(hardness(o) for o in rows[max(0, i - 4):i + 5])
+        trend.append(f"{x(r['level']):.1f},{y(near[len(near) // 2]):.1f}")
+    parts.append(f'<polyline points="{" ".join(trend)}" fill="none" stroke="#3a2f6b" '
+                 f'stroke-width="2.5"/>')
     for r in rows:
         colour = "#3a2f6b" if r.get("hintStrokes", 1) > 1 else "#e0673a"
         parts.append(f'<circle cx="{x(r["level"]):.1f}" cy="{y(hardness(r)):.1f}" r="2.2" '
