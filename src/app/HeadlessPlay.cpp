@@ -9,6 +9,7 @@
 #include "app/EventLog.h"
 #include "app/PlayDriver.h"
 #include "app/PlayScript.h"
+#include "app/Taps.h"
 #include "audio/SoundManager.h"
 #include "engine/input/Input.h"
 #include "game/GameController.h"
@@ -46,6 +47,7 @@ long FrameBudget(const AppOptions& options, const RunFiles& files) {
   if (options.frames) return *options.frames;
   long frames = kDefaultHeadlessFrames;
   for (const Click& click : options.clicks) frames = std::max(frames, click.frame + 2);
+  for (const Tap& tap : options.taps) frames = std::max(frames, tap.frame + 2);
   if (files.replay && !files.replay->empty()) {
     double seconds = files.replay->back().t + kIdleSeconds;
     frames = std::max(frames, static_cast<long>(std::ceil(seconds * kFramesPerSecond)) + 2);
@@ -102,6 +104,7 @@ int RunHeadlessPlay(engine::Engine& engine, const AppOptions& options, RunFiles&
   }
   EventLog log(engine, files.events.get());
   PlayEvents::Attach attach(log);
+  Taps taps(options.taps);
 
   const long budget = FrameBudget(options, files);
   long frame = 0;
@@ -123,6 +126,7 @@ int RunHeadlessPlay(engine::Engine& engine, const AppOptions& options, RunFiles&
       }
     }
     InjectClicks(engine, options.clicks, frame);
+    taps.BeforeFrame(engine, frame);
     engine.Frame();
     // A level that could not be made has reported why; nothing could ever end it.
     if (options.level && frame == levelFrame && !log.LevelStarted()) {
