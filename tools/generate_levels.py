@@ -29,7 +29,7 @@ RECORD = ROOT / "docs" / "levels.json"
 # Where objects may stand: inside the narrowest supported screen (x -5 to 5),
 # clear of the button bars at the top and bottom.
 X_MIN, X_MAX, Y_MIN, Y_MAX = -4.4, 4.4, -6.6, 6.6
-PIT_Y = -6.3  # the spiked floor, just over the bottom buttons
+PIT_Y = -5.0  # the spiked floor, just over the bottom buttons
 
 
 class Layout:
@@ -203,7 +203,8 @@ def fire_and_fences(lay, d):
         if fence and abs(p[0]) > 2.9:
             continue
         p = (round(p[0], 2), round(p[1], 2))
-        if lay.free(p[0], p[1], r * 0.5) and Y_MIN < p[1] < Y_MAX:
+        if lay.free(p[0], p[1], r * 0.5) and Y_MIN < p[1] < Y_MAX and \
+                lay.clear_of_hero(p, p, 2.6 if not fence else 3.0):
             rot = round(lay.rng.uniform(-30, 30)) if fence else 0
             lay.hazard(kind, f"Hazard{i}", p, r, rotation=rot)
     if lay.rng.random() < 0.4:
@@ -222,7 +223,7 @@ def movers(lay, d):
     pick = lay.rng.random()
     span = round(1.0 + 1.0 * d, 2)
     # On the way to the goal, lower when higher would sweep past the hero's face.
-    for t, lift in ((0.5, 1.0), (0.6, 0.5), (0.7, 0.0), (0.8, -0.5)):
+    for t, lift in ((t, lift) for t in (0.5, 0.6, 0.7, 0.8) for lift in (1.0, 0.0, -1.0, -2.0)):
         mx, my = lay.between(t, lift + lay.rng.uniform(0, 1.0))
         mx, my = round(mx, 2), round(my, 2)
         if pick < 0.45:
@@ -233,7 +234,9 @@ def movers(lay, d):
             # The ball swings 2.6 under the pivot, 40 degrees each way.
             low = (px, py - 2.6)
             reach = [((px - 1.7, py - 2.0), low), (low, (px + 1.7, py - 2.0))]
-        if all(lay.clear_of_hero(a, b, 3.0) for a, b in reach):
+        # Nor may it start on the star: it sweeps past it instead.
+        if all(lay.clear_of_hero(a, b, 3.0) for a, b in reach) and \
+                math.hypot(mx - lay.goal[0], my - lay.goal[1]) >= 1.3:
             break
     else:
         lay.goal = None

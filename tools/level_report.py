@@ -47,7 +47,11 @@ def write_table(rows):
              "`tools/level_report.py`. The generator aims each level at a density that falls",
              "over the whole game and again through each chapter, with an easy first level",
              "that teaches the chapter's object and a breather every fifth level; the curve's",
-             "dark line is the running median over nine levels.", "",
+             "dark line is the running median over nine levels. A slow-motion level whose",
+             "only found wins pass through its slow zone needs two strokes. Every level has",
+             "a spiked floor on a ledge just over the bottom buttons, so that a miss ends it,",
+             "and the solver draws only where a finger reaches past the buttons (y -5.3 to 7.6).",
+             "",
              "![difficulty](difficulty.svg)", "", "## Chapters", "",
              "| levels | chapter | mechanic | median density |", "|---|---|---|---|"]
     chapters = []

@@ -10,7 +10,7 @@ namespace levels {
 // The area a stroke may use: the screen that every supported aspect shows,
 // less the bars of buttons at the top and bottom.
 struct DrawArea {
-  float left = -4.9f, right = 4.9f, bottom = -7.0f, top = 7.6f;
+  float left = -4.9f, right = 4.9f, bottom = -5.3f, top = 7.6f;
 };
 
 // A stroke a player might draw for a hero in this state: mostly across the
