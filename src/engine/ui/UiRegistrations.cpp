@@ -3,6 +3,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Mask.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
@@ -19,5 +20,6 @@ ComponentRegistration<Text> text("Text");
 ComponentRegistration<Button> button("Button");
 ComponentRegistration<ScrollRect> scrollRect("ScrollRect");
 ComponentRegistration<Mask> mask("Mask");
+ComponentRegistration<RawImage> rawImage("RawImage");
 }  // namespace
 }  // namespace engine
