@@ -352,6 +352,18 @@ def write(n, spec, hints):
     path.write_text(json.dumps(lj.level(n, dict(spec, hints=hints)), indent=2) + "\n")
 
 
+def write_hints(n, hints):
+    """Replaces the hint steps of the level as it is, leaving its layout alone."""
+    path = LEVELS / f"Level_{n}.json"
+    template = json.loads(path.read_text())
+    template["children"] = [c for c in template["children"]
+                            if not c.get("name", "").startswith("Hint_")]
+    template["children"] += [lj.hint(i, s) for i, s in enumerate(hints)]
+    level = next(c for c in template["components"] if c["type"] == "Level")
+    level["hints"] = [{"ref": f"Hint_{i}"} for i in range(len(hints))]
+    path.write_text(json.dumps(template, indent=2) + "\n")
+
+
 def solve(tool, n, samples, strokes, hint_strokes):
     out = subprocess.run([str(tool), "solve", str(n), "--samples", str(samples), "--strokes",
                           str(strokes), "--hint-strokes", str(hint_strokes), "--json"],
@@ -390,6 +402,18 @@ def measure(tool, n, samples):
     row = row_of(n, difficulty(n), report, "kept")
     row["tolerance"] = out.split("nudged ")[-1].split(" win")[0].replace(" of ", "/")
     return row
+
+
+def rehint(tool, n, samples):
+    """New hint steps for the layout as it is, when the solver finds a forgiving set."""
+    chapter = chapter_of(n)
+    report = solve(tool, n, samples, max(2, chapter[5] + 1), chapter[5])
+    if not report or not report["winnable"] or not report["exactWins"]:
+        return None
+    if report["toleranceWins"] * 10 < report["toleranceTrials"] * 8:
+        return None
+    write_hints(n, strokes_of(report))
+    return row_of(n, difficulty(n), report, "rehinted")
 
 
 def generate(tool, n, tries, samples):
@@ -438,7 +462,8 @@ def main():
     parser.add_argument("--samples", type=int, default=500)
     parser.add_argument("--record", default=str(RECORD), help="where the measures go")
     parser.add_argument("--keep-good", action="store_true",
-                        help="keep a level whose hints still win and forgive; lay out only the rest")
+                        help="keep a level whose hints still win and forgive, re-hint the rest on "
+                             "their layout, and lay out anew only what that cannot mend")
     args = parser.parse_args()
     tool = pathlib.Path(args.build) / "ferrowick-levels"
     first, _, last = args.levels.partition("-")
@@ -450,7 +475,8 @@ def main():
         if args.keep_good and hints_hold(tool, n):
             row = measure(tool, n, args.samples)
         else:
-            row = generate(tool, n, args.tries, args.samples)
+            row = (args.keep_good and rehint(tool, n, args.samples)) or \
+                generate(tool, n, args.tries, args.samples)
         if row is None:
             failed.append(n)
             print(f"level {n}: no forgiving layout found", flush=True)

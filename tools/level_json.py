@@ -5,7 +5,7 @@ hint strokes."""
 LAYER_MASK = ["Wall", "Trap"]
 
 
-def _hint(index, stroke):
+def hint(index, stroke):
     name = f"Hint_{index}"
     (x0, y0), (x1, y1) = stroke
     return {
@@ -91,7 +91,7 @@ def level(number, spec):
                 {"template": "Characters/Ragdoll", "name": "Charactor", "position": [hx, hy]},
                 _goal(*spec["goal"])]
     children += spec["nodes"]
-    children += [_hint(i, s) for i, s in enumerate(spec["hints"])]
+    children += [hint(i, s) for i, s in enumerate(spec["hints"])]
     return {
         "name": f"Level_{number}",
         "components": [

@@ -27,6 +27,10 @@ const char* const kUsage =
     "  --size WxH        screen size in pixels (default 540x960)\n"
     "  --click X,Y@N     with --headless: tap pixel X,Y (from the top-left) at frame N;\n"
     "                    may be given several times\n"
+    "  --tap PATH@N      with --headless: tap, at frame N, the centre of the active UI\n"
+    "                    object whose path ends with PATH (names joined by \"/\", such\n"
+    "                    as Hint/Button), as a click there would; may be given several\n"
+    "                    times. No match or several matches are logged\n"
     "  --audio-out FILE  write everything the game plays to a 16-bit stereo WAV\n"
     "  --level N         start play on level N directly; a level that cannot be loaded\n"
     "                    ends a headless run with status 2\n"
@@ -85,6 +89,16 @@ static bool ParseClick(const std::string& text, Click& click) {
   constexpr long kMaxSide = 8192;
   if (x > kMaxSide || y > kMaxSide || frame > kMaxClickFrame) return false;
   click = {static_cast<int>(x), static_cast<int>(y), frame};
+  return true;
+}
+
+static bool ParseTap(const std::string& text, Tap& tap) {
+  size_t at = text.rfind('@');
+  long frame = 0;
+  if (at == std::string::npos || at == 0 || text[at - 1] == '/' || text.front() == '/' ||
+      !ParseCount(text.substr(at + 1), frame) || frame > kMaxClickFrame)
+    return false;
+  tap = {text.substr(0, at), frame};
   return true;
 }
 
@@ -163,6 +177,16 @@ std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args,
         return std::nullopt;
       }
       options.clicks.push_back(click);
+    } else if (arg == "--tap") {
+      const std::string* text = value("a tap PATH@FRAME");
+      if (!text) return std::nullopt;
+      Tap tap;
+      if (!ParseTap(*text, tap)) {
+        error = "--tap needs PATH@FRAME, an object path and a whole frame number, got \"" +
+                Excerpt(*text) + "\"";
+        return std::nullopt;
+      }
+      options.taps.push_back(tap);
     } else if (arg == "--audio-out") {
       const std::string* file = value("a file name");
       if (!file) return std::nullopt;
@@ -231,6 +255,10 @@ std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args,
   }
   if (!options.clicks.empty() && !options.headless) {
     error = "--click needs --headless";
+    return std::nullopt;
+  }
+  if (!options.taps.empty() && !options.headless) {
+    error = "--tap needs --headless";
     return std::nullopt;
   }
   if (!options.screenshot.empty() && !options.headless) {

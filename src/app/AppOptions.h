@@ -14,6 +14,13 @@ struct Click {
   long frame = 0;
 };
 
+// A tap of a headless run on a UI object found by the end of its path
+// ("Hint/Button"), pressed and released as a Click.
+struct Tap {
+  std::string path;
+  long frame = 0;
+};
+
 // What the command line asked for.
 struct AppOptions {
   bool headless = false;
@@ -23,6 +30,7 @@ struct AppOptions {
   std::filesystem::path screenshot;  // headless: the last frame goes into this PNG file
   int width = 540, height = 960;     // window size, or pixels of a headless screen
   std::vector<Click> clicks;         // headless: taps at given frames
+  std::vector<Tap> taps;             // headless: taps on UI objects at given frames
   std::filesystem::path audioOut;    // mix of everything played, as a WAV file
   std::optional<int> level;          // start play on this level directly
   std::filesystem::path replay;      // headless: pointer events to feed, one a line

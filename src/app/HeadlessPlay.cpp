@@ -9,6 +9,7 @@
 #include "app/EventLog.h"
 #include "app/PlayDriver.h"
 #include "app/PlayScript.h"
+#include "app/Taps.h"
 #include "audio/SoundManager.h"
 #include "engine/input/Input.h"
 #include "game/GameController.h"
@@ -46,6 +47,7 @@ long FrameBudget(const AppOptions& options, const RunFiles& files) {
   if (options.frames) return *options.frames;
   long frames = kDefaultHeadlessFrames;
   for (const Click& click : options.clicks) frames = std::max(frames, click.frame + 2);
+  for (const Tap& tap : options.taps) frames = std::max(frames, tap.frame + 2);
   if (files.replay && !files.replay->empty()) {
     double seconds = files.replay->back().t + kIdleSeconds;
     frames = std::max(frames, static_cast<long>(std::ceil(seconds * kFramesPerSecond)) + 2);
@@ -55,15 +57,22 @@ long FrameBudget(const AppOptions& options, const RunFiles& files) {
 }  // namespace
 
 void StartLevel(engine::Engine& engine, int level) {
-  // The first run would open level 1 on its own; this start replaces that.
+  // The first run would open level 1 on its own; this start replaces that,
+  // and the screen it replaces is no part of what the run reports.
   SectionSettings::SetFirstOpen(false);
-  engine.Frame();
-  if (UIController* ui = UIController::instance.get()) {
-    ui->HideMainMenu();
-    // A stored current level of the last one opens the level select on start.
-    if (ui->listLevel) ui->listLevel->OnClose();
-    if (ui->gamePlay) ui->gamePlay->OnOpen();
+  struct Unheard : PlayEvents::Recorder {
+    void Record(const std::string&, const PlayEvents::Fields&) override {}
+  } unheard;
+  {
+    PlayEvents::Attach quiet(unheard);
+    engine.Frame();
+    if (UIController* ui = UIController::instance.get()) {
+      ui->HideMainMenu();
+      // A stored current level of the last one opens the level select on start.
+      if (ui->listLevel) ui->listLevel->OnClose();
+    }
   }
+  if (UIController* ui = UIController::instance.get(); ui && ui->gamePlay) ui->gamePlay->OnOpen();
   // Play has its own music, whichever screen the start opened.
   if (SoundManager* sound = SoundManager::instance.get())
     sound->PlayBackgroundSound(sound->listMusicGamePlay);
@@ -95,6 +104,7 @@ int RunHeadlessPlay(engine::Engine& engine, const AppOptions& options, RunFiles&
   }
   EventLog log(engine, files.events.get());
   PlayEvents::Attach attach(log);
+  Taps taps(options.taps);
 
   const long budget = FrameBudget(options, files);
   long frame = 0;
@@ -116,6 +126,7 @@ int RunHeadlessPlay(engine::Engine& engine, const AppOptions& options, RunFiles&
       }
     }
     InjectClicks(engine, options.clicks, frame);
+    taps.BeforeFrame(engine, frame);
     engine.Frame();
     // A level that could not be made has reported why; nothing could ever end it.
     if (options.level && frame == levelFrame && !log.LevelStarted()) {

@@ -1,5 +1,6 @@
 #include "lines/Line.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -56,16 +57,20 @@ bool Line::InitLine(engine::Vector2 pointA, engine::Vector2 pointB) {
   if (lineRenderer) lineRenderer->startWidth = lineRenderer->endWidth = lineWidth;
 
   float length = engine::Vector2::Distance(startPos, endPos);
-  // The ends come through screen coordinates: a stroke a hair short of a whole
-  // number of spacings still counts as that whole number.
+  // The chain reaches both ends, where the preview was drawn: the whole
+  // spacings that fit, stretched evenly over the stroke. The ends come through
+  // screen coordinates, so a stroke a hair short of a whole number of spacings
+  // counts as that number.
   constexpr float kRoundingSlack = 1e-4f;
-  segmentLength = static_cast<int>(std::floor(length / ropeSegLen + kRoundingSlack)) + 1;
+  int spacings = std::max(1, static_cast<int>(std::floor(length / ropeSegLen + kRoundingSlack)));
+  segmentLength = spacings + 1;
+  float spacing = length / static_cast<float>(spacings);
   engine::Vector2 dir = (endPos - startPos).Normalized();
   if (lineRenderer) lineRenderer->SetPositionCount(segmentLength);
 
   LineNode* previous = nullptr;
   for (int i = 0; i < segmentLength; ++i) {
-    engine::Vector2 point = startPos + dir * (ropeSegLen * static_cast<float>(i));
+    engine::Vector2 point = startPos + dir * (spacing * static_cast<float>(i));
     bool end = i == 0 || i == segmentLength - 1;
     LineNode* node = engine::Instantiate<LineNode>(end ? *headNode : *lineNode, &Owner());
     if (!node) {

@@ -26,23 +26,23 @@ struct LineTest : ::testing::Test {
   static Vector2 At(const LineNode& node) { return node.GetTransform().Position().XY(); }
 };
 
-TEST_F(LineTest, NodesAreSpacedFromTheRightEnd) {
+// The chain runs from the right end to the left one, where the stroke's
+// preview ended: the whole spacings that fit, stretched evenly.
+TEST_F(LineTest, NodesSpanTheStrokeFromTheRightEnd) {
   struct Case {
     Vector2 a, b;
     int nodes;
-    Vector2 last;
   };
   // The template spaces its nodes 0.25 apart.
-  for (Case c : {Case{{-1.75f, 0}, {1.75f, 0}, 15, {-1.75f, 0}},
-                 Case{{1.75f, 0}, {-1.75f, 0}, 15, {-1.75f, 0}},  // either direction
-                 Case{{0, 2}, {1.2f, 2}, 5, {0.2f, 2}}}) {
+  for (Case c : {Case{{-1.75f, 0}, {1.75f, 0}, 15}, Case{{1.75f, 0}, {-1.75f, 0}, 15},  // either way
+                 Case{{0, 2}, {1.2f, 2}, 5}, Case{{0, 0}, {0.6f, 0.8f}, 5}}) {
     Line& line = Make(c.a, c.b);
     ASSERT_EQ(line.segmentLength, c.nodes);
     ASSERT_EQ(line.lineNodes.size(), size_t(c.nodes));
     EXPECT_EQ(line.startPos, (c.a.x > c.b.x ? c.a : c.b));
     EXPECT_NEAR(At(*line.lineNodes.front()).x, line.startPos.x, 1e-4f);
-    EXPECT_NEAR(At(*line.lineNodes.back()).x, c.last.x, 1e-4f);
-    EXPECT_NEAR(At(*line.lineNodes.back()).y, c.last.y, 1e-4f);
+    EXPECT_NEAR(At(*line.lineNodes.back()).x, line.endPos.x, 1e-4f);
+    EXPECT_NEAR(At(*line.lineNodes.back()).y, line.endPos.y, 1e-4f);
     EXPECT_TRUE(line.lineNodes.front()->fixedPoint);
     EXPECT_TRUE(line.lineNodes.back()->fixedPoint);
     EXPECT_FALSE(line.lineNodes[1]->rigidbody2d->IsKinematic());

@@ -82,7 +82,7 @@ TEST_F(LevelPlay, ATapMakesNothingAndKeepsTimeFrozen) {
   const float pixel = 2 * engine::Camera::Main()->OrthographicSize() / engine->ScreenHeight();
   auto at = [](const LineNode& node) { return node.GetTransform().Position().XY(); };
   EXPECT_LT(Vector2::Distance(at(*line.lineNodes.front()), {1.5f, -1}), pixel);
-  EXPECT_LT(Vector2::Distance(line.endPos, {-2, -1}), pixel);
+  EXPECT_LT(Vector2::Distance(at(*line.lineNodes.back()), {-2, -1}), pixel);
 }
 
 // Only a stroke whose end once got more than 1.0 from its press has two ends;

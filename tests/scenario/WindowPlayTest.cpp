@@ -133,7 +133,7 @@ TEST_F(WindowPlay, ATapThenAStrokeBuildsTheLineWhereThePointerWent) {
   const Line& line = *Level()->lines[0];
   // Window points are whole: the ends may round by up to a point each way.
   EXPECT_LT(Vector2::Distance(At(*line.lineNodes.front()), {1.5f, -1}), 2 * Pixel());
-  EXPECT_LT(Vector2::Distance(line.endPos, {-2, -1}), 2 * Pixel());
+  EXPECT_LT(Vector2::Distance(At(*line.lineNodes.back()), {-2, -1}), 2 * Pixel());
   EXPECT_EQ(engine->GetTime().TimeScale(), 1);
 }
 

@@ -16,12 +16,7 @@ constexpr int64_t kMadeAheadFrames = 2 * AudioClip::kSampleRate;
 }  // namespace
 
 AudioClip::AudioClip(std::string name, int64_t frames, std::function<std::vector<int16_t>()> make)
-    : name_(std::move(name)), frames_(frames), make_(std::move(make)) {
-  // Headless runs hear nothing unless a WAV is written, where a stall costs no frame.
-  Engine* engine = Engine::Current();
-  bool heard = engine && !engine->Headless();
-  if (make_ && heard && frames_ >= kMadeAheadFrames) MakeAhead();
-}
+    : name_(std::move(name)), frames_(frames), make_(std::move(make)) {}
 
 void AudioClip::MakeAhead() const {
   making_ = std::async(std::launch::async, [make = std::move(make_)] {
@@ -43,13 +38,36 @@ bool AudioClip::Ready() const {
   return !making_.valid() || making_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
 }
 
+void AudioClip::UseCache(const ClipCache& cache, uint64_t key) {
+  if ((kept_ = cache.Open(name_, key, frames_))) {
+    make_ = nullptr;
+    return;
+  }
+  // Kept by whichever thread makes it; the reason it could not be is told from the main thread.
+  keepError_ = std::make_shared<std::string>();
+  make_ = [make = std::move(make_), cache, name = name_, key, error = keepError_] {
+    std::vector<int16_t> samples = make();
+    cache.Store(name, key, samples, *error);
+    return samples;
+  };
+}
+
 std::shared_ptr<AudioClip> AudioClip::LoadFromFile(const std::filesystem::path& file,
                                                    std::string_view name, Resources& resources) {
   try {
-    auto score = std::make_shared<synth::Score>(synth::ParseScore(ReadJsonFile(file)));
+    nlohmann::json description = ReadJsonFile(file);
+    auto score = std::make_shared<synth::Score>(synth::ParseScore(description));
     int64_t frames = synth::ScoreFrames(*score, kSampleRate);
-    return std::shared_ptr<AudioClip>(new AudioClip(
+    auto clip = std::shared_ptr<AudioClip>(new AudioClip(
         std::string(name), frames, [score] { return synth::RenderScore(*score, kSampleRate); }));
+    if (frames < kMadeAheadFrames) return clip;
+    Engine* engine = Engine::Current();
+    if (engine && !engine->Settings().dataDir.empty())
+      clip->UseCache(ClipCache(engine->Settings().dataDir),
+                     ClipCache::KeyOf(description.dump(), kSampleRate));
+    // Headless runs hear nothing unless a WAV is written, where a stall costs no frame.
+    if (clip->make_ && engine && !engine->Headless()) clip->MakeAhead();
+    return clip;
   } catch (const std::exception& error) {
     resources.GetLog().Error("Cannot load sound " + std::string(name) + ": " + error.what());
     return nullptr;
@@ -64,7 +82,8 @@ std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string name, std::vector<
   return clip;
 }
 
-const std::vector<int16_t>& AudioClip::Samples() const {
+std::span<const int16_t> AudioClip::Samples() const {
+  if (kept_) return kept_->Samples();
   if (making_.valid()) {
     samples_ = making_.get();
     samples_.resize(frames_ * 2);
@@ -73,6 +92,9 @@ const std::vector<int16_t>& AudioClip::Samples() const {
     samples_.resize(frames_ * 2);
     make_ = nullptr;
   }
+  if (keepError_ && !keepError_->empty() && Engine::Current())
+    Engine::Current()->GetLog().Warning("Made music is not kept for the next run: " + *keepError_);
+  keepError_.reset();
   return samples_;
 }
 

@@ -90,7 +90,7 @@ bool AudioSource::RenderVoice(Voice& voice, bool loops, float* out, int frames, 
   }
   // Music still being made on its worker starts once it is ready, not by stalling the mix.
   if (!voice.clip->Ready()) return true;
-  const std::vector<int16_t>& pcm = voice.clip->Samples();
+  std::span<const int16_t> pcm = voice.clip->Samples();
   const int64_t last = voice.clip->Frames() - 1;
   constexpr float kScale = 1.0f / 32768.0f;
   for (int i = 0; i < frames; ++i) {

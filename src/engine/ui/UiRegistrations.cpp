@@ -4,6 +4,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/RawImage.h"
+#include "engine/ui/RecyclingListView.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
@@ -21,5 +22,6 @@ ComponentRegistration<Button> button("Button");
 ComponentRegistration<ScrollRect> scrollRect("ScrollRect");
 ComponentRegistration<Mask> mask("Mask");
 ComponentRegistration<RawImage> rawImage("RawImage");
+ComponentRegistration<RecyclingListView> recyclingListView("RecyclingListView");
 }  // namespace
 }  // namespace engine
