@@ -58,7 +58,8 @@ void CrossAdsManager::OnFirstFrame() {
   if (!canvasTemplate || !panelTemplate) return;
   engine::GameObject* canvas = engine::Instantiate(*canvasTemplate, &Owner());
   if (!canvas) return;
-  if (auto* uiCanvas = canvas->GetComponent<engine::Canvas>()) uiCanvas->worldCamera = engine::Camera::Main(engine);
+  if (auto* uiCanvas = canvas->GetComponent<engine::Canvas>())
+    uiCanvas->worldCamera = engine::Camera::Main(engine);
   crossAdsPanel = engine::Instantiate<CrossAdsPanel>(*panelTemplate, canvas);
   if (!crossAdsPanel) return;
   engine::LogInfo("Cross Ads Panel initialized");
@@ -75,13 +76,16 @@ void CrossAdsManager::OnFirstFrame() {
   HideCrossAds();
 }
 
-void CrossAdsManager::OnUpdate() { ExecuteOnMainThread.RunAll(); }
+void CrossAdsManager::OnUpdate() {
+  ExecuteOnMainThread.RunAll();
+}
 
 void CrossAdsManager::InitCrossAds(const outside::ConfigValue& item) {
   engine::LogInfo("Init Cross Ads");
-  ExecuteOnMainThread.Enqueue([self = engine::Ref<CrossAdsManager>(this), value = item.StringValue] {
-    if (self) self->ParseAndDownload(value);
-  });
+  ExecuteOnMainThread.Enqueue(
+      [self = engine::Ref<CrossAdsManager>(this), value = item.StringValue] {
+        if (self) self->ParseAndDownload(value);
+      });
 }
 
 void CrossAdsManager::ParseAndDownload(const std::optional<std::string>& value) {
@@ -144,7 +148,9 @@ std::string CrossAdsManager::GetCachePath(const CrossAdsInfo& adsInfo) {
   return path;
 }
 
-int CrossAdsManager::CrossAdsTotal() { return GetEngine().Prefs().GetInt(CROSS_ADS_TOTAL, 0); }
+int CrossAdsManager::CrossAdsTotal() {
+  return GetEngine().Prefs().GetInt(CROSS_ADS_TOTAL, 0);
+}
 
 void CrossAdsManager::SetCrossAdsTotal(int total) {
   GetEngine().Prefs().SetInt(CROSS_ADS_TOTAL, total);
@@ -192,9 +198,10 @@ void CrossAdsManager::ShowCrossAds(engine::RectTransform* containter, float dela
   videoPlayer->SetUrl(cache);
   // A later show or a hide replaces a reveal still waiting.
   pendingReveal.Kill();
-  pendingReveal = engine::tween::DelayedCall(delay, [self = engine::Ref<CrossAdsManager>(this)] {
-                    if (self) self->Reveal();
-                  })
+  pendingReveal = engine::tween::DelayedCall(delay,
+                                             [self = engine::Ref<CrossAdsManager>(this)] {
+                                               if (self) self->Reveal();
+                                             })
                       .SetUpdate(engine::TimeMode::Game)
                       .SetTarget(*this);
 }
@@ -226,7 +233,8 @@ void CrossAdsManager::LoadLinkGame() {
   if (!input) return;
   if (GetEngine().Service<engine::Network>().InternetReachability() !=
       engine::NetworkReachability::NotReachable) {
-    if (auto& urls = GetEngine().Service<OutsideServices>().Get().urls) urls->OpenURL(input->gameUrl);
+    if (auto& urls = GetEngine().Service<OutsideServices>().Get().urls)
+      urls->OpenURL(input->gameUrl);
   } else if (textGameName) {
     textGameName->SetText("Connect Internet!");
   }

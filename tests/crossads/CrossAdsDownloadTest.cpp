@@ -23,12 +23,13 @@ struct CrossAdsDownloadTest : CrossAdsFixture {
     });
     routes.Get("/cut.mp4", [this, good](const httplib::Request&, httplib::Response& r) {
       if (healthy) return good(r);
-      r.set_content_provider(400000, "video/mp4", [](size_t offset, size_t, httplib::DataSink& sink) {
-        if (offset > 0) return false;
-        std::string part(2000, 'v');
-        sink.write(part.data(), part.size());
-        return true;
-      });
+      r.set_content_provider(400000, "video/mp4",
+                             [](size_t offset, size_t, httplib::DataSink& sink) {
+                               if (offset > 0) return false;
+                               std::string part(2000, 'v');
+                               sink.write(part.data(), part.size());
+                               return true;
+                             });
     });
     routes.Get("/huge.mp4", [this, good](const httplib::Request&, httplib::Response& r) {
       healthy ? good(r) : r.set_content(std::string(3 << 20, 'v'), "video/mp4");
@@ -91,7 +92,8 @@ TEST_F(CrossAdsDownloadTest, AVideoThatCannotBeWrittenIsNotStored) {
   ASSERT_TRUE(Settle());
   EXPECT_EQ(LoggedStarting("Download Error: "), 1);
   EXPECT_FALSE(Prefs().HasKey("CROSS_ADS_INFO0"));
-  EXPECT_EQ(CacheFiles(), std::vector<std::string>{"cache3.mp4"}) << "only the folder; no part left";
+  EXPECT_EQ(CacheFiles(), std::vector<std::string>{"cache3.mp4"})
+      << "only the folder; no part left";
 }
 
 }  // namespace

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
-#include <algorithm>
 #include <map>
 #include <string>
 
@@ -94,17 +94,16 @@ struct CrossAdsFixture : ::testing::Test {
            clip + "-" + name;
   }
 
-  void Init(const std::string& value) {
-    manager->InitCrossAds(outside::ConfigValue{value});
-  }
+  void Init(const std::string& value) { manager->InitCrossAds(outside::ConfigValue{value}); }
 
   // Frames until no download is left in flight.
   bool Settle() {
     return WaitFor([&] {
-      engine->Frame();
-      return engine->Service<engine::WebRequests>().InFlight() == 0 &&
-             manager->ExecuteOnMainThread.Empty();
-    }) && (engine->Frame(), true);
+             engine->Frame();
+             return engine->Service<engine::WebRequests>().InFlight() == 0 &&
+                    manager->ExecuteOnMainThread.Empty();
+           }) &&
+           (engine->Frame(), true);
   }
 
   engine::Preferences& Prefs() { return engine->Prefs(); }

@@ -1,6 +1,6 @@
-#include "crossads/CrossAdsFixture.h"
-
 #include <set>
+
+#include "crossads/CrossAdsFixture.h"
 
 namespace {
 

@@ -41,7 +41,8 @@ bool WriteAllBytes(const std::filesystem::path& path, std::string_view bytes, st
   if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
   std::filesystem::path temporary = TemporaryBeside(path);
   int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-  if (fd < 0) return Fail(error, "cannot create " + temporary.string() + ": " + std::strerror(errno));
+  if (fd < 0)
+    return Fail(error, "cannot create " + temporary.string() + ": " + std::strerror(errno));
   const char* data = bytes.data();
   size_t left = bytes.size();
   while (left > 0) {

@@ -9,21 +9,21 @@
 namespace engine {
 
 struct HttpResponse {
-  long status = 0;          // 0: no answer (connection error, timeout, too large)
+  long status = 0;  // 0: no answer (connection error, timeout, too large)
   std::string body;
-  std::string error;        // why there was no answer
-  bool tooLarge = false;    // the answer passed maxBody and was dropped
+  std::string error;                      // why there was no answer
+  bool tooLarge = false;                  // the answer passed maxBody and was dropped
   std::optional<std::string> retryAfter;  // the Retry-After header, when sent
 };
 
 struct HttpRequest {
   std::string url;
-  std::string body;         // POST when not empty
+  std::string body;  // POST when not empty
   std::string contentType = "application/json";
   std::chrono::milliseconds timeout{5000};
   const std::atomic<bool>* cancel = nullptr;  // gives up when it becomes true
   // Nothing: the whole timeout may go on connecting.
-  std::optional<std::chrono::milliseconds> connectTimeout;
+  std::optional<std::chrono::milliseconds> connectTimeout = std::nullopt;
   size_t maxBody = 1 << 20;
 };
 

@@ -94,8 +94,8 @@ class WebRequests::Pump {
   }
 
   void Deliver(std::shared_ptr<WebRequest> request, HttpResponse response) {
-    bool posted =
-        mainThread_->Post([inFlight = inFlight_, request, response = std::move(response)]() mutable {
+    bool posted = mainThread_->Post(
+        [inFlight = inFlight_, request, response = std::move(response)]() mutable {
           WebRequests::Finish(*request, std::move(response));
           --*inFlight;
         });
@@ -147,6 +147,8 @@ std::shared_ptr<WebRequest> WebRequests::Get(std::string url, WebRequestLimits l
   return request;
 }
 
-size_t WebRequests::InFlight() const { return pump_->InFlight(); }
+size_t WebRequests::InFlight() const {
+  return pump_->InFlight();
+}
 
 }  // namespace engine

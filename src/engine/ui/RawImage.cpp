@@ -11,7 +11,8 @@ void RawImage::Describe(FieldList<RawImage>& f) {
 
 void RawImage::SetNativeSize() {
   if (texture)
-    Rect().SetSizeDelta({static_cast<float>(texture->Width()), static_cast<float>(texture->Height())});
+    Rect().SetSizeDelta(
+        {static_cast<float>(texture->Width()), static_cast<float>(texture->Height())});
 }
 
 const Texture* RawImage::BuildMesh(const engine::Rect& rect, UiMesh& mesh) {

@@ -120,14 +120,14 @@ bool VideoDecoder::Decode(AVFormatContext* format, AVCodecContext* codec, int st
   auto receive = [&]() -> bool {
     int error;
     while ((error = avcodec_receive_frame(codec, frame.get())) == 0) {
-      int64_t pts = frame->best_effort_timestamp == AV_NOPTS_VALUE ? start : frame->best_effort_timestamp;
+      int64_t pts =
+          frame->best_effort_timestamp == AV_NOPTS_VALUE ? start : frame->best_effort_timestamp;
       double time = loopStart + std::max(0.0, (pts - start) * timeBase);
       end = std::max(end, time + frameLength);
       ++framesThisLoop;
       scaler.reset(sws_getCachedContext(scaler.release(), frame->width, frame->height,
-                                        static_cast<AVPixelFormat>(frame->format), width_,
-                                        height_, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr,
-                                        nullptr));
+                                        static_cast<AVPixelFormat>(frame->format), width_, height_,
+                                        AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr));
       if (!scaler) {
         Fail("cannot convert its pictures");
         return false;

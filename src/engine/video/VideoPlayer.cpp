@@ -29,8 +29,8 @@ void VideoPlayer::SetUrl(std::string url) {
 void VideoPlayer::Play() {
   if (playing_) return;
   if (url_.empty() || !targetTexture) {
-    LogWarning("VideoPlayer on " + Component::Describe() + " has no " + (url_.empty() ? "source" : "target texture") +
-               "; nothing plays");
+    LogWarning("VideoPlayer on " + Component::Describe() + " has no " +
+               (url_.empty() ? "source" : "target texture") + "; nothing plays");
     return;
   }
   decoder_ = std::make_unique<VideoDecoder>(url_, targetTexture->Width(), targetTexture->Height(),
@@ -45,7 +45,9 @@ void VideoPlayer::Stop() {
   playing_ = false;
 }
 
-int VideoPlayer::LoopCount() const { return decoder_ ? decoder_->Loops() : 0; }
+int VideoPlayer::LoopCount() const {
+  return decoder_ ? decoder_->Loops() : 0;
+}
 
 void VideoPlayer::OnUpdate() {
   if (!playing_) return;

@@ -1,9 +1,8 @@
-#include "engine/net/WebRequest.h"
-
 #include <gtest/gtest.h>
 
 #include <thread>
 
+#include "engine/net/WebRequest.h"
 #include "support/LocalServer.h"
 #include "support/TestEngine.h"
 
@@ -37,12 +36,13 @@ struct WebRequestTest : ::testing::Test {
     });
     // Promises 40000 bytes, sends 1000 and hangs up.
     routes.Get("/cut", [](const httplib::Request&, httplib::Response& r) {
-      r.set_content_provider(40000, "video/mp4", [](size_t offset, size_t, httplib::DataSink& sink) {
-        if (offset > 0) return false;
-        std::string part(1000, 'v');
-        sink.write(part.data(), part.size());
-        return true;
-      });
+      r.set_content_provider(40000, "video/mp4",
+                             [](size_t offset, size_t, httplib::DataSink& sink) {
+                               if (offset > 0) return false;
+                               std::string part(1000, 'v');
+                               sink.write(part.data(), part.size());
+                               return true;
+                             });
     });
     routes.Get("/huge", [](const httplib::Request&, httplib::Response& r) {
       r.set_content(std::string(200000, 'v'), "video/mp4");

@@ -1,5 +1,3 @@
-#include "engine/video/VideoPlayer.h"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -7,6 +5,7 @@
 #include <thread>
 
 #include "TestPaths.h"
+#include "engine/video/VideoPlayer.h"
 #include "support/LocalServer.h"
 #include "support/TestEngine.h"
 
@@ -66,7 +65,8 @@ TEST_F(VideoPlayerTest, ARealClipPlaysIntoItsTargetAndLoops) {
   EXPECT_EQ(target->Pixels().Width(), 36);
   EXPECT_EQ(target->Pixels().Height(), 64);
   EXPECT_GT(pictures.size(), 10u) << "the picture moves";
-  for (const auto& line : engine.Lines()) EXPECT_NE(line.level, engine::LogLevel::Error) << line.message;
+  for (const auto& line : engine.Lines())
+    EXPECT_NE(line.level, engine::LogLevel::Error) << line.message;
 }
 
 TEST_F(VideoPlayerTest, PicturesFollowTheRealClockWhileGameTimeIsFrozen) {
