@@ -120,7 +120,8 @@ void LevelCellView::OnLevelButtonClick() {
     unlocked->SetState(LevelState::UnlockByAds);
     engine::LogInfo("Level " + std::to_string(id) + " state = " + StateName(unlocked->State()));
     if (same)
-      TaskUtil::Delay(self.get(), [id] { LoadLevel(id); }, 0.2f);
+      TaskUtil::Delay(
+          self.get(), [id] { LoadLevel(id); }, 0.2f);
     else
       LoadLevel(id);
   });

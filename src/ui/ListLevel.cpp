@@ -159,10 +159,10 @@ engine::ListCellView* ListLevel::GetCellView(engine::RecyclingListView& list, in
                                              int cellIndex) {
   if (cellIndex < 0 || cellIndex >= static_cast<int>(_data.size())) return nullptr;
   const auto& entry = _data[static_cast<size_t>(cellIndex)];
-  const std::shared_ptr<engine::Template>& source =
-      Is<RowData>(entry)        ? rowCellViewTemplate
-      : Is<NativeAdData>(entry) ? nativeAdCellViewTemplate
-                                : footerCellViewTemplate;
+  const std::shared_ptr<engine::Template>& source = Is<RowData>(entry) ? rowCellViewTemplate
+                                                    : Is<NativeAdData>(entry)
+                                                        ? nativeAdCellViewTemplate
+                                                        : footerCellViewTemplate;
   if (!source) return nullptr;
   auto* cell = dynamic_cast<ListEntryCellView*>(list.GetCellView(*source));
   if (!cell) return nullptr;

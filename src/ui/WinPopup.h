@@ -29,9 +29,11 @@ class WinPopup : public ResultPopup {
   void OnClickRePlay();
   void OnClickBackToMainMenu();
   void OnClickButtonShare();
+  void OnClickRewardBtn();
 
   static void Describe(engine::FieldList<WinPopup>& f);
 
  private:
+  void ShowRewardOffer();
   void SetFireworks(const char* animation, bool loop);
 };

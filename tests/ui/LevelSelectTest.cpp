@@ -65,17 +65,17 @@ TEST(LevelSelectEntries, JumpTable) {
     int index;
     float offset;
   } cases[] = {
-      {false, true, 195, 195, 99, 1},    // from the menu near the end: the end
-      {false, true, 21, 21, 10, 0.5f},   // from the menu: the highest level's row, centred
-      {true, true, 21, 200, 10, 0.5f},   // the menu's first open wins over scrollToFirst
-      {true, false, 21, 200, 0, 0.5f},   // start-up on the last level: the top
-      {false, false, 60, 199, 99, 1},    // from play near the end: the end
-      {false, false, 60, 194, 96, 0.5f}, // three rows before the end: centred
+      {false, true, 195, 195, 99, 1},     // from the menu near the end: the end
+      {false, true, 21, 21, 10, 0.5f},    // from the menu: the highest level's row, centred
+      {true, true, 21, 200, 10, 0.5f},    // the menu's first open wins over scrollToFirst
+      {true, false, 21, 200, 0, 0.5f},    // start-up on the last level: the top
+      {false, false, 60, 199, 99, 1},     // from play near the end: the end
+      {false, false, 60, 194, 96, 0.5f},  // three rows before the end: centred
       {false, false, 60, 33, 16, 0.5f},
   };
   for (const Case& c : cases) {
-    ListLevel::Jump jump = ListLevel::JumpFor(c.scrollToFirst, c.firstOpen, 200, c.last,
-                                              c.current, 2);
+    ListLevel::Jump jump =
+        ListLevel::JumpFor(c.scrollToFirst, c.firstOpen, 200, c.last, c.current, 2);
     EXPECT_EQ(jump.index, c.index) << c.last << " " << c.current;
     EXPECT_EQ(jump.offset, c.offset) << c.last << " " << c.current;
   }

@@ -74,7 +74,7 @@ int main(int argc, char** argv) {
   }
   std::string faults = previews::RenderPreviews(levels, assets);
   std::cerr << faults;
-  std::cout << "Made " << levels.size() << " level previews in " << (assets / "SelectLevel").string()
-            << (faults.empty() ? ".\n" : ", with faults.\n");
+  std::cout << "Made " << levels.size() << " level previews in "
+            << (assets / "SelectLevel").string() << (faults.empty() ? ".\n" : ", with faults.\n");
   return faults.empty() ? 0 : 1;
 }

@@ -156,12 +156,13 @@ void UiSystem::DrawOverlay(DrawList& list) {
                        ClipOutside(mesh, *visit.clip, clipped_);
                      out = &clipped_;
                    }
-                   list.AddTriangles(texture, out->vertices, out->indices);
+                   batcher_.Add(texture, *out);
                  });
   };
   for (Canvas* canvas : SortedRootCanvases()) {
     Walk(canvas->Owner(), Visit{}, draw);
   }
+  batcher_.Flush(list);
 }
 
 template <class Handler>

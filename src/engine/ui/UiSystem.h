@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/render/Renderable.h"
+#include "engine/ui/UiBatcher.h"
 #include "engine/ui/UiGeometry.h"
 
 namespace engine {
@@ -61,6 +62,7 @@ class UiSystem : public FrameSystem, public ScreenOverlay {
   Ref<Component> pressHandler_;
   Ref<Component> dragHandler_;
   UiMesh mesh_, clipped_;
+  UiBatcher batcher_;
 };
 
 // The UI raycast behind the game's "is the pointer over the UI" check: the
