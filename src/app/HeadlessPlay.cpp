@@ -16,6 +16,7 @@
 #include "game/PlayEvents.h"
 #include "game/SectionSettings.h"
 #include "services/Bridge.h"
+#include "services/OutsideServices.h"
 #include "services/SettleServices.h"
 #include "ui/GamePlay.h"
 #include "ui/ListLevel.h"
@@ -127,6 +128,7 @@ int RunHeadlessPlay(engine::Engine& engine, const AppOptions& options, RunFiles&
     }
     InjectClicks(engine, options.clicks, frame);
     taps.BeforeFrame(engine, frame);
+    if (auto* outside = engine.FindService<OutsideServices>()) outside->WaitForAds();
     engine.Frame();
     // A level that could not be made has reported why; nothing could ever end it.
     if (options.level && frame == levelFrame && !log.LevelStarted()) {

@@ -9,6 +9,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
+#include "engine/ui/UiParticles.h"
 
 namespace engine {
 namespace {
@@ -23,5 +24,6 @@ ComponentRegistration<ScrollRect> scrollRect("ScrollRect");
 ComponentRegistration<Mask> mask("Mask");
 ComponentRegistration<RawImage> rawImage("RawImage");
 ComponentRegistration<RecyclingListView> recyclingListView("RecyclingListView");
+ComponentRegistration<UiParticles> uiParticles("UiParticles");
 }  // namespace
 }  // namespace engine
