@@ -225,10 +225,10 @@ void UIController::SetUpNewUnlockItem() {
 void UIController::SetUpBtnUnlockItem() {
   if (!currentItem || !btnUnlockItem || !shopPopup) return;
   const ShopPopup& shop = *shopPopup;
-  ShowItemPreview(btnUnlockItem->GetSkeleton(), *currentItem,
-                  {shop.lineSlotName, shop.hatSlotName, shop.skinSlotName,
-                   shop.lineAttachmentSources, shop.hatAttachmentSources,
-                   shop.skinAttachmentSources});
+  ShowItemPreview(
+      btnUnlockItem->GetSkeleton(), *currentItem,
+      {shop.lineSlotName, shop.hatSlotName, shop.skinSlotName, shop.lineAttachmentSources,
+       shop.hatAttachmentSources, shop.skinAttachmentSources});
 }
 
 void UIController::OnClickUnlockItemBtn() {

@@ -76,7 +76,9 @@ void WinPopup::OnOpen() {
       this,
       [this] {
         SetFireworks("begin", false);
-        if (fx) fx->Play();
+        if (fx)
+          for (auto* burst : fx->Owner().GetComponentsInChildren<engine::UiParticles>())
+            burst->Play();
         if (SoundManager* sound = SoundManager::instance.get())
           sound->PlayAudioClip(sound->celebrate);
         TaskUtil::Delay(

@@ -8,6 +8,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
+#include "engine/ui/UiParticles.h"
 
 namespace engine {
 namespace {
@@ -21,5 +22,6 @@ ComponentRegistration<Button> button("Button");
 ComponentRegistration<ScrollRect> scrollRect("ScrollRect");
 ComponentRegistration<Mask> mask("Mask");
 ComponentRegistration<RecyclingListView> recyclingListView("RecyclingListView");
+ComponentRegistration<UiParticles> uiParticles("UiParticles");
 }  // namespace
 }  // namespace engine
