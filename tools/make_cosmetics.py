@@ -96,16 +96,16 @@ def material_of(name, kind, colors):
 def texture_of(kind, colors):
     if kind == "gradient":
         return {"size": [256, 16], "pixelsPerUnit": 100, "pivot": [0.5, 0.5],
-                "shapes": [{"type": "roundRect", "rect": [0, 1, 256, 14], "radius": 7,
+                "shapes": [{"type": "roundRect", "rect": [0, 1, 256, 14], "radius": 0,
                             "fill": {"linear": [0, 0, 256, 0], "colors": colors}}]}
     glow, core = colors
     return {"size": [64, 32], "pixelsPerUnit": 100, "pivot": [0.5, 0.5],
             "shapes": [{"type": "roundRect", "rect": [0, 0, 64, 32], "radius": 0,
-                        "fill": hex_alpha(glow, 0.25)},
-                       {"type": "roundRect", "rect": [0, 6, 64, 20], "radius": 0,
-                        "fill": hex_alpha(glow, 0.6)},
+                        "fill": hex_alpha(glow, 0.45)},
+                       {"type": "roundRect", "rect": [0, 5, 64, 22], "radius": 0,
+                        "fill": hex_alpha(glow, 0.8)},
                        {"type": "roundRect", "rect": [0, 11, 64, 10], "radius": 0, "fill": glow},
-                       {"type": "roundRect", "rect": [0, 14, 64, 4], "radius": 0, "fill": core}]}
+                       {"type": "roundRect", "rect": [0, 13, 64, 6], "radius": 0, "fill": core}]}
 
 
 def wave(steps, x0=28, x1=172, mid=100, amp=34):

@@ -49,6 +49,7 @@ void ItemInShop::SetUpItem(int id, std::shared_ptr<engine::Sprite> spr, const st
   SetItemSpr(std::move(spr));
   itemType = type;
   status = LoadItemStatus(itemID, itemType);
+  Owner().SetName(GetName());  // each copy findable by its key
 }
 
 void ItemInShop::Init() {
@@ -66,10 +67,17 @@ int ItemInShop::LoadItemStatus(int itemId, const std::string& itemType) {
 
 void ItemInShop::CheckItemStatus() {
   switch (LoadItemStatus(itemID, itemType)) {
-    case kLocked: SetLock(); break;
-    case kUnlocked: SetUnlock(); break;
-    case kInUse: SetChoosing(); break;
-    default: break;  // a value no version writes keeps the look it has
+    case kLocked:
+      SetLock();
+      break;
+    case kUnlocked:
+      SetUnlock();
+      break;
+    case kInUse:
+      SetChoosing();
+      break;
+    default:
+      break;  // a value no version writes keeps the look it has
   }
 }
 
@@ -111,7 +119,8 @@ void ItemInShop::OnclickItemInShop() {
         });
       break;
     }
-    default: break;
+    default:
+      break;
   }
   if (SoundManager* sound = SoundManager::instance.get()) sound->PlayAudioClip(sound->itemButton);
 }

@@ -176,8 +176,8 @@ void ShopPopup::LayOut(engine::GameObject& parent, size_t count) {
     cell->SetAnchorMin({0.5f, 1});
     cell->SetAnchorMax({0.5f, 1});
     cell->SetSizeDelta(cellSize);
-    cell->SetAnchoredPosition({(column - (columns - 1) / 2.0f) * step.x,
-                               -(gridPadding + row * step.y + cellSize.y / 2)});
+    cell->SetAnchoredPosition(
+        {(column - (columns - 1) / 2.0f) * step.x, -(gridPadding + row * step.y + cellSize.y / 2)});
     ++index;
   }
   if (auto* content = parent.GetComponent<engine::RectTransform>()) {
@@ -202,8 +202,8 @@ bool ShopPopup::RepairInUse(const Items& items, const char* type) {
     chosen = currentInUse ? current : inUse.front();
     for (int id : inUse)
       if (id != chosen) StoreStatus(id, type, ItemInShop::kUnlocked);
-    repair = std::to_string(inUse.size()) + " items were in use, " + std::to_string(chosen) +
-             " stays";
+    repair =
+        std::to_string(inUse.size()) + " items were in use, " + std::to_string(chosen) + " stays";
   } else {
     bool currentUnlocked = current >= 0 && current < count &&
                            ItemInShop::LoadItemStatus(current, type) == ItemInShop::kUnlocked;
@@ -233,7 +233,8 @@ void ShopPopup::FirtSetUp() {
 void ShopPopup::SetUpItems() {
   auto setUp = [](Items& items, const Sprites& sprites, const char* type) {
     for (size_t i = 0; i < items.size(); ++i)
-      if (items[i] && i < sprites.size()) items[i]->SetUpItem(static_cast<int>(i), sprites[i], type);
+      if (items[i] && i < sprites.size())
+        items[i]->SetUpItem(static_cast<int>(i), sprites[i], type);
   };
   setUp(lines, lineSprites, kLine);
   setUp(hats, hatSprites, kHat);

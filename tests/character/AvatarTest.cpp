@@ -15,8 +15,8 @@
 #include "character/UnTimeScaleSkeletonAnim.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/skeleton/SkeletonData.h"
-#include "shop/ItemShopManager.h"
 #include "game/SectionSettings.h"
+#include "shop/ItemShopManager.h"
 #include "support/TestEngine.h"
 
 namespace {
@@ -158,9 +158,8 @@ TEST_F(AvatarTest, HatIdChoosesTheAttachmentOrClearsTheSlot) {
     SectionSettings::SetCurrentHatID(id);
     avatar->ChangeCharactorHat();
     EXPECT_EQ(worn(), "none") << id;
-    EXPECT_TRUE(engine.Logged(engine::LogLevel::Warning,
-                              "The stored hat id " + std::to_string(id) +
-                                  " is not in the shop; hat 0 is used"));
+    EXPECT_TRUE(engine.Logged(engine::LogLevel::Warning, "The stored hat id " + std::to_string(id) +
+                                                             " is not in the shop; hat 0 is used"));
   }
 }
 

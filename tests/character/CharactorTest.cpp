@@ -16,9 +16,9 @@
 #include "engine/skeleton/SkeletonComponent.h"
 #include "game/PlayEvents.h"
 #include "game/SectionSettings.h"
-#include "shop/ItemShopManager.h"
 #include "lines/Line.h"
 #include "lines/LineNode.h"
+#include "shop/ItemShopManager.h"
 #include "support/AudioClips.h"
 #include "support/PhysicsScene.h"
 

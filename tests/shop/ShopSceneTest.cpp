@@ -2,12 +2,12 @@
 
 #include <string>
 
+#include "character/Charactor.h"
 #include "engine/core/Engine.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/resources/Instantiate.h"
 #include "engine/resources/SceneLoader.h"
 #include "engine/skeleton/Skeleton.h"
-#include "character/Charactor.h"
 #include "game/GameController.h"
 #include "game/Level.h"
 #include "game/SectionSettings.h"
