@@ -18,8 +18,8 @@ bool ReadNumber(const nlohmann::json& doc, const std::string& where, const char*
   auto it = doc.find(key);
   if (it == doc.end()) return true;
   if (!it->is_number() || it->get<double>() < low || it->get<double>() > high) {
-    error = where + "\"" + key + "\" must be a number from " + nlohmann::json(low).dump() +
-            " to " + nlohmann::json(high).dump();
+    error = where + "\"" + key + "\" must be a number from " + nlohmann::json(low).dump() + " to " +
+            nlohmann::json(high).dump();
     return false;
   }
   out = it->get<double>();

@@ -2,8 +2,8 @@
 
 #include <fstream>
 
-#include "outside/AdStandInSettings.h"
 #include "TestPaths.h"
+#include "outside/AdStandInSettings.h"
 #include "support/TestEngine.h"
 
 namespace {
