@@ -32,6 +32,8 @@ struct AdStandInSettings {
   TestAdFormat banner{1, 0, 0, 0, 300};
   TestAdFormat native{1, 0, 0, 0, 800};
   TestAdFormat fallback{1, 8, 3, 0, 0};
+  // The fallback placement whose ads are rewarded; the others are interstitials.
+  std::string fallbackRewardedPlacement = "fallback-rewarded";
   bool Fills(double fill, double draw) const { return mode != AdsMode::NoFill && draw < fill; }
 };
 

@@ -314,6 +314,17 @@ TEST_F(AdsManagerTest, TheBannerIsReplacedEveryRefreshOnRealTimeAndAFailureKeeps
   EXPECT_EQ(second().banners.size(), 3u) << "a hidden banner is not refreshed";
 }
 
+TEST_F(AdsManagerTest, ARemoteBannerRefreshTimeSetsTheNextWait) {
+  Start();
+  Ads().SetBannerRefreshTime(20);  // as the remote "banner_refresh_time" does
+  second().FinishInit(std::vector<outside::AdapterStatus>{});
+  second().banners[0]->OnBannerAdLoaded();
+  engine->Frame();
+  double loadedAt = engine->GetTime().RealTime();
+  while (second().banners.size() == 1) engine->Frame();
+  EXPECT_NEAR(engine->GetTime().RealTime() - loadedAt, 20, 0.05);
+}
+
 TEST_F(AdsManagerTest, PaidImpressionsAreReportedToAnalyticsAndAttribution) {
   StartMediation();
   second().FinishInit(std::vector<outside::AdapterStatus>{});

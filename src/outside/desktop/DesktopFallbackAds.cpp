@@ -44,7 +44,7 @@ void DesktopFallbackAds::Show(const std::string& placementId,
     });
     return;
   }
-  bool rewarded = placementId.find("rewarded") != std::string::npos;
+  bool rewarded = placementId == settings_.fallbackRewardedPlacement;
   const TestAdFormat& f = settings_.fallback;
   auto earned = std::make_shared<std::atomic<bool>>(!rewarded);
   auto post = [this](std::function<void()> job) { return [this, job] { worker_.Post(job); }; };
