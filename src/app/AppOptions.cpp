@@ -4,6 +4,7 @@
 
 #include "app/Excerpt.h"
 #include "game/SectionSettings.h"
+#include "outside/AdStandInSettings.h"
 #include "outside/UrlOpener.h"
 
 namespace app {
@@ -49,6 +50,8 @@ const char* const kUsage =
     "  --remote-config URL       fetch the remote configuration from URL (http or https)\n"
     "  --analytics-endpoint URL  also post analytics events to URL (http or https)\n"
     "  --push-message FILE       deliver the push message in FILE (JSON) after start-up\n"
+    "  --ads MODE        the test ads: test (the default: they fill), no-fill (every load\n"
+    "                    fails) or skip (headless: rewarded ads close before their reward)\n"
     "  --help            show this help\n"
     "  --version         show the version\n"
     "\n"
@@ -240,6 +243,14 @@ std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args,
         return std::nullopt;
       }
       options.pushMessage = *file;
+    } else if (arg == "--ads") {
+      const std::string* mode = value("a mode: test, no-fill or skip");
+      if (!mode) return std::nullopt;
+      if (!outside::ParseAdsMode(*mode)) {
+        error = "--ads needs test, no-fill or skip, got \"" + Excerpt(*mode) + "\"";
+        return std::nullopt;
+      }
+      options.ads = *mode;
     } else if (arg == "--help" || arg == "-h") {
       options.help = true;
     } else if (arg == "--version") {

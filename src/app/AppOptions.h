@@ -42,6 +42,7 @@ struct AppOptions {
   std::string remoteConfig;          // address of the remote configuration document
   std::string analyticsEndpoint;     // address that analytics batches are posted to
   std::filesystem::path pushMessage; // a push message delivered shortly after start-up
+  std::string ads = "test";          // how the test ads behave: test, no-fill or skip
   bool help = false;
   bool version = false;
   // Support command ("prefs ...") and its words, when one was given.

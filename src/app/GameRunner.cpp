@@ -51,6 +51,7 @@ void ApplyServiceOptions(engine::Engine& engine, const AppOptions& options) {
   if (!options.remoteConfig.empty()) settings.remoteConfigUrl = options.remoteConfig;
   if (!options.analyticsEndpoint.empty()) settings.analyticsEndpoint = options.analyticsEndpoint;
   if (!options.pushMessage.empty()) settings.pushMessageFile = options.pushMessage;
+  engine.Service<OutsideServices>().AdSettings().mode = *outside::ParseAdsMode(options.ads);
 }
 
 // The recording has all it was given, or the run says it failed.

@@ -16,6 +16,7 @@
 #include "game/PlayEvents.h"
 #include "game/SectionSettings.h"
 #include "services/Bridge.h"
+#include "services/OutsideServices.h"
 #include "services/SettleServices.h"
 #include "ui/GamePlay.h"
 #include "ui/ListLevel.h"
@@ -57,15 +58,22 @@ long FrameBudget(const AppOptions& options, const RunFiles& files) {
 }  // namespace
 
 void StartLevel(engine::Engine& engine, int level) {
-  // The first run would open level 1 on its own; this start replaces that.
+  // The first run would open level 1 on its own; this start replaces that,
+  // and the screen it replaces is no part of what the run reports.
   SectionSettings::SetFirstOpen(false);
-  engine.Frame();
-  if (UIController* ui = UIController::instance.get()) {
-    ui->HideMainMenu();
-    // A stored current level of the last one opens the level select on start.
-    if (ui->listLevel) ui->listLevel->OnClose();
-    if (ui->gamePlay) ui->gamePlay->OnOpen();
+  struct Unheard : PlayEvents::Recorder {
+    void Record(const std::string&, const PlayEvents::Fields&) override {}
+  } unheard;
+  {
+    PlayEvents::Attach quiet(unheard);
+    engine.Frame();
+    if (UIController* ui = UIController::instance.get()) {
+      ui->HideMainMenu();
+      // A stored current level of the last one opens the level select on start.
+      if (ui->listLevel) ui->listLevel->OnClose();
+    }
   }
+  if (UIController* ui = UIController::instance.get(); ui && ui->gamePlay) ui->gamePlay->OnOpen();
   // Play has its own music, whichever screen the start opened.
   if (SoundManager* sound = SoundManager::instance.get())
     sound->PlayBackgroundSound(sound->listMusicGamePlay);
@@ -120,6 +128,7 @@ int RunHeadlessPlay(engine::Engine& engine, const AppOptions& options, RunFiles&
     }
     InjectClicks(engine, options.clicks, frame);
     taps.BeforeFrame(engine, frame);
+    if (auto* outside = engine.FindService<OutsideServices>()) outside->WaitForAds();
     engine.Frame();
     // A level that could not be made has reported why; nothing could ever end it.
     if (options.level && frame == levelFrame && !log.LevelStarted()) {

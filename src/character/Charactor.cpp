@@ -4,13 +4,13 @@
 
 #include "audio/SoundManager.h"
 #include "character/RandomAvatar.h"
-#include "character/ShopLooks.h"
 #include "engine/core/Log.h"
 #include "game/GameController.h"
 #include "game/Level.h"
 #include "game/PlayEvents.h"
 #include "game/SectionSettings.h"
 #include "lines/Line.h"
+#include "shop/ItemShopManager.h"
 
 namespace {
 engine::ComponentRegistration<Charactor> registration("Charactor");
@@ -123,15 +123,9 @@ void Charactor::PlayElectricFx() {
 }
 
 void Charactor::ChangeCharactorSkin() {
-  if (const ShopLooks* looks = CurrentShopLooks()) ChangeCharactorSkin(looks->skinColors);
-}
-
-void Charactor::ChangeCharactorSkin(const std::vector<engine::Color>& skinColors) {
-  int skinId = SectionSettings::CurrentSkinID();
-  if (skinId < 0 || static_cast<size_t>(skinId) >= skinColors.size()) {
-    engine::LogError("Skin " + std::to_string(skinId) + " has no colour in the shop");
-    return;
-  }
+  ItemShopManager* shop = ItemShopManager::instance.get();
+  if (!shop) return;
+  engine::Color color = shop->SkinColor();
   for (const auto& sprite : charactorPoseSprs)
-    if (sprite) sprite->color = skinColors[skinId];
+    if (sprite) sprite->color = color;
 }

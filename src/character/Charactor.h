@@ -50,9 +50,8 @@ class Charactor : public engine::Component {
   void StartCheck(Line* line);
   void PlayFallingSound();
   void PlayElectricFx();
+  // Tints the body with the shop's colour of the current skin.
   void ChangeCharactorSkin();
-  // The tint step on its own, for a given list of skin colours indexed by skin id.
-  void ChangeCharactorSkin(const std::vector<engine::Color>& skinColors);
 
  protected:
   void OnPhysicsStep() override;

@@ -2,12 +2,11 @@
 
 #include <string>
 
-#include "character/ShopLooks.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/skeleton/SkeletonComponent.h"
 #include "engine/skeleton/SkeletonData.h"
-#include "game/SectionSettings.h"
+#include "shop/ItemShopManager.h"
 
 namespace {
 engine::ComponentRegistration<RandomAvatar> registration("RandomAvatar");
@@ -43,23 +42,9 @@ std::vector<std::string> RandomAvatar::FilterAnimationNames(std::string_view pre
 }
 
 void RandomAvatar::ChangeCharactorHat() {
-  if (const ShopLooks* looks = CurrentShopLooks())
-    ChangeCharactorHat(looks->hatSlotName, looks->hatSources);
-}
-
-void RandomAvatar::ChangeCharactorHat(std::string_view hatSlotName,
-                                      const std::vector<std::string>& hatSources) {
-  if (!anim) return;
-  int hatId = SectionSettings::CurrentHatID();
-  std::string_view attachment;
-  if (hatId > 0) {
-    if (static_cast<size_t>(hatId) > hatSources.size()) {
-      engine::LogError("Hat " + std::to_string(hatId) + " has no attachment in the shop");
-      return;
-    }
-    attachment = hatSources[hatId - 1];
-  }
-  anim->GetSkeleton().SetAttachment(hatSlotName, attachment);
+  ItemShopManager* shop = ItemShopManager::instance.get();
+  if (!anim || !shop) return;
+  anim->GetSkeleton().SetAttachment(shop->hatSlotName, shop->HatAttachment());
 }
 
 void RandomAvatar::PlayRandomAnim(std::string_view prefix) {

@@ -20,9 +20,8 @@ class RandomAvatar : public engine::Component {
   void PlayRandomAnimHeadWithName(std::string_view name);
   void PlayRandomAnimBe();
   std::vector<std::string> FilterAnimationNames(std::string_view prefix) const;
+  // Wears the shop's attachment of the current hat (none for hat 0).
   void ChangeCharactorHat();
-  // The hat step on its own, for a given hat slot and list of hat attachment names.
-  void ChangeCharactorHat(std::string_view hatSlotName, const std::vector<std::string>& hatSources);
 
  protected:
   void OnCreate() override;

@@ -203,7 +203,9 @@ void GameController::NextLevel() {
 }
 
 void GameController::ShowRewardPopup() {
-  if (!currentLevel || ShopPopup::GetItemsNotUnlocked().empty()) return;
+  UIController* ui = UIController::instance.get();
+  if (!currentLevel || !ui || !ui->shopPopup || ui->shopPopup->GetItemsNotUnlocked().empty())
+    return;
   TaskUtil::Delay(this, [this] {
     if (currentLevel) currentLevel->ShowRewardPopup();
   }, 0.5f);

@@ -8,7 +8,6 @@
 #include "audio/SoundManager.h"
 #include "character/Charactor.h"
 #include "character/RandomAvatar.h"
-#include "character/ShopLooks.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/resources/Instantiate.h"
@@ -24,6 +23,9 @@
 #include "lines/InputUtil.h"
 #include "lines/Line.h"
 #include "lines/LineDrawer.h"
+#include "shop/ItemShopManager.h"
+#include "shop/ShopPopup.h"
+#include "shop/UnlockItemPopUp.h"
 #include "ui/CameraViewportHandle.h"
 #include "ui/GamePlay.h"
 #include "ui/HighlightHintPopup.h"
@@ -37,6 +39,7 @@ constexpr float kSameSpot = 1e-10f;
 constexpr float kShortestStroke = 1.0f;
 constexpr int kGiveUpLosses = 5;  // losses in a row that pass the level
 constexpr float kHintOfferDelay = 0.5f;
+constexpr float kUnlockPopupDelay = 0.5f;
 
 HighlightHintPopup* HintOffer() {
   UIController* ui = UIController::instance.get();
@@ -50,6 +53,25 @@ void SetAllShown(const std::vector<engine::Ref<engine::GameObject>>& objects, bo
 
 void PlaySound(const SoundManager::Clip SoundManager::*clip) {
   if (SoundManager* sound = SoundManager::instance.get()) sound->PlayAudioClip(sound->*clip);
+}
+
+void ShowUnlockButton(bool shown) {
+  UIController* ui = UIController::instance.get();
+  if (ui && ui->btnUnlockItem) ui->btnUnlockItem->Owner().SetActive(shown);
+}
+
+// While the shop has locked items, a fresh one is offered on the in-play button.
+void OfferUnlockItem() {
+  UIController* ui = UIController::instance.get();
+  if (!ui) return;
+  if (ui->shopPopup && !ui->shopPopup->GetItemsNotUnlocked().empty()) {
+    // Shown first: a skeleton made when its object first shows would drop the dressing.
+    ShowUnlockButton(true);
+    ui->SetUpNewUnlockItem();
+  } else {
+    ShowUnlockButton(false);
+    if (ui->unlockItemPopup) ui->unlockItemPopup->Owner().SetActive(false);
+  }
 }
 
 int CurrentLevelID() {
@@ -93,6 +115,7 @@ void Level::OnFirstFrame() {
   if (CameraViewportHandle* camera = CameraViewportHandle::instance.get())
     camera->ResetToOriginal(GetTransform().Position());
   if (charactor) charactor->SetKinematic(true);
+  OfferUnlockItem();
   TaskUtil::Delay(
       this, [this] { FreezeTime(); }, 0.25f);
   if (SectionSettings::LoseAtLvX() != CurrentLevelID()) SectionSettings::SetCountLoseAtLvX(0);
@@ -222,6 +245,7 @@ void Level::Win(Callback<> callback) {
   if (isWin) return;
   isWin = true;
   HideArrows();
+  ShowUnlockButton(false);
   SetAllShown(winHides, false);
   for (const auto& target : targets)
     if (target) target->Owner().SetActive(false);
@@ -248,6 +272,7 @@ void Level::Lose(Callback<> callback) {
       },
       1);
   HideArrows();
+  ShowUnlockButton(false);
   int level = CurrentLevelID();
   int count = 1;
   if (SectionSettings::LoseAtLvX() == level) {
@@ -329,10 +354,23 @@ bool Level::IsInSequence() const {
   return false;
 }
 
-void Level::ShowRewardPopup() {}
+void Level::ShowRewardPopup() {
+  if (!IsInSequence()) return;
+  TaskUtil::Delay(
+      this,
+      [] {
+        UIController* ui = UIController::instance.get();
+        if (!ui) return;
+        if (!ui->currentItem) ui->SetUpNewUnlockItem();
+        if (ui->currentItem && ui->unlockItemPopup) ui->unlockItemPopup->OnOpen();
+      },
+      kUnlockPopupDelay);
+}
 
 void Level::ChangeMainCharactorSkin() {
-  std::string skin = "skin-" + std::to_string(int64_t{SectionSettings::CurrentSkinID()} + 1);
+  ItemShopManager* shop = ItemShopManager::instance.get();
+  int skinId = shop ? shop->UsableSkinID() : 0;
+  std::string skin = "skin-" + std::to_string(skinId + 1);
   for (const auto& animation : mainCharAnims) {
     if (!animation) continue;
     engine::Skeleton& skeleton = animation->GetSkeleton();
@@ -345,16 +383,10 @@ void Level::ChangeMainCharactorSkin() {
 }
 
 void Level::ChangeMainCharactorHat() {
-  if (const ShopLooks* looks = CurrentShopLooks()) {
-    int hat = SectionSettings::CurrentHatID();
-    for (const auto& animation : mainCharAnims) {
-      if (!animation) continue;
-      if (hat <= 0) {
-        animation->GetSkeleton().ClearAttachment(looks->hatSlotName);
-      } else if (static_cast<size_t>(hat) <= looks->hatSources.size()) {
-        animation->GetSkeleton().SetAttachment(looks->hatSlotName, looks->hatSources[hat - 1]);
-      }
-    }
+  if (ItemShopManager* shop = ItemShopManager::instance.get()) {
+    std::string_view hat = shop->HatAttachment();
+    for (const auto& animation : mainCharAnims)
+      if (animation) animation->GetSkeleton().SetAttachment(shop->hatSlotName, hat);
   }
   if (charactor && charactor->avatar) charactor->avatar->ChangeCharactorHat();
 }

@@ -9,6 +9,7 @@
 #include "engine/resources/Instantiate.h"
 #include "game/ResourcesCache.h"
 #include "lines/LineNode.h"
+#include "shop/ItemShopManager.h"
 
 namespace {
 engine::ComponentRegistration<Line> registration("Line");
@@ -104,10 +105,10 @@ bool Line::InitLine(engine::Vector2 pointA, engine::Vector2 pointB) {
   return true;
 }
 
-// The chosen line style comes from the shop's catalogue, which is not in the
-// game yet; until then every drawn line keeps its template's material.
 void Line::ChangeMaterial() {
-  if (cantChangeMat) return;
+  if (cantChangeMat || !lineRenderer) return;
+  if (ItemShopManager* shop = ItemShopManager::instance.get())
+    if (auto material = shop->LineMaterial()) lineRenderer->SetMaterial(std::move(material));
 }
 
 void Line::OnUpdate() {

@@ -20,6 +20,10 @@ struct AdRevenue {
   std::string placement;
 };
 
+// The ad-revenue sources the attribution service tells apart.
+inline constexpr const char* kAdRevenueSourceMediation = "ad_mediation";
+inline constexpr const char* kAdRevenueSourceSecondAds = "second_ad_service";
+
 // The attribution service: tracked events, ad revenue and the push token.
 class Attribution {
  public:

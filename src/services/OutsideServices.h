@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "engine/core/Engine.h"
+#include "outside/AdStandInSettings.h"
 #include "outside/Logger.h"
 #include "outside/ServiceSet.h"
 #include "outside/ServiceSettings.h"
@@ -20,6 +21,8 @@ class OutsideServices {
   // The settings of assets/Settings/Services.json; changes count until the
   // services are first used.
   outside::ServiceSettings& Settings() { return settings_; }
+  // How the desktop test ads behave: assets/Settings/Ads.json; the same rule.
+  outside::AdStandInSettings& AdSettings() { return adSettings_; }
   void Install(outside::ServiceSet services);
   // Makes the desktop stand-ins on first use.
   outside::ServiceSet& Get();
@@ -28,6 +31,10 @@ class OutsideServices {
   void ContinueOnMainThread(std::function<void()> action);
   // Writes to the engine log; any thread.
   outside::Logger Logger();
+
+  // Headless: lets the test ads finish what they were asked before the next
+  // frame, so that a run answers the same way every time (at most 2 s).
+  void WaitForAds() const;
 
   // A request is unanswered or an answer waits for the main thread.
   bool Busy() const;
@@ -38,5 +45,6 @@ class OutsideServices {
  private:
   engine::Engine& engine_;
   outside::ServiceSettings settings_;
+  outside::AdStandInSettings adSettings_;
   std::optional<outside::ServiceSet> services_;  // last: their threads end first
 };

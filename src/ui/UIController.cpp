@@ -13,6 +13,7 @@
 #include "game/TaskUtil.h"
 #include "services/Bridge.h"
 #include "shop/ItemInShop.h"
+#include "shop/ItemPreview.h"
 #include "shop/ShopPopup.h"
 #include "shop/UnlockItemPopUp.h"
 #include "ui/GamePlay.h"
@@ -88,7 +89,8 @@ void UIController::Describe(engine::FieldList<UIController>& f) {
       .Method("OnMusicButtonClick", &UIController::OnMusicButtonClick)
       .Method("OnSoundButtonClick", &UIController::OnSoundButtonClick)
       .Method("OnSettingButtonClick", &UIController::OnSettingButtonClick)
-      .Method("OnCLickShopBtn", &UIController::OnCLickShopBtn);
+      .Method("OnCLickShopBtn", &UIController::OnCLickShopBtn)
+      .Method("OnClickUnlockItemBtn", &UIController::OnClickUnlockItemBtn);
 }
 
 void UIController::OnCreate() {
@@ -198,6 +200,42 @@ void UIController::OnClickPrivacyPolicy() {
 
 void UIController::OnCLickShopBtn() {
   if (shopPopup) shopPopup->OnOpen();
+}
+
+void UIController::SetUpNewUnlockItem() {
+  std::vector<ItemInShop*> locked;
+  if (shopPopup) locked = shopPopup->GetItemsNotUnlocked();
+  if (locked.empty()) {
+    engine::LogInfo("All items are unlocked.");
+    currentItem = nullptr;
+    if (btnUnlockItem) btnUnlockItem->Owner().SetActive(false);
+    return;
+  }
+  currentItem = locked[GetEngine().GetRandom().Range(0, static_cast<int>(locked.size()))];
+  SetUpBtnUnlockItem();
+}
+
+void UIController::SetUpBtnUnlockItem() {
+  if (!currentItem || !btnUnlockItem || !shopPopup) return;
+  const ShopPopup& shop = *shopPopup;
+  ShowItemPreview(
+      btnUnlockItem->GetSkeleton(), *currentItem,
+      {shop.lineSlotName, shop.hatSlotName, shop.skinSlotName, shop.lineAttachmentSources,
+       shop.hatAttachmentSources, shop.skinAttachmentSources});
+}
+
+void UIController::OnClickUnlockItemBtn() {
+  GetEngine().GetTime().SetTimeScale(0);
+  Bridge* bridge = Bridge::Instance();
+  if (!bridge) return;
+  bridge->SendEventToAnalytics("Item_Reward_GamePlay");
+  engine::Ref<UIController> self = this;
+  bridge->ShowRewardedAd([self] {
+    if (!self || !self->currentItem) return;
+    self->currentItem->BuyThisItem();
+    if (self->btnUnlockItem) self->btnUnlockItem->Owner().SetActive(false);
+    self->SetUpNewUnlockItem();
+  });
 }
 
 void UIController::FadeInPanel() {

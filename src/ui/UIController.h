@@ -73,6 +73,9 @@ class UIController : public engine::Component {
   void OnSoundButtonClick();
   void OnSettingButtonClick();
   void OnCLickShopBtn();
+  // Draws the item on offer at random among the locked ones (nothing when none is left).
+  void SetUpNewUnlockItem();
+  void OnClickUnlockItemBtn();
 
   static void Describe(engine::FieldList<UIController>& f);
 
@@ -89,4 +92,5 @@ class UIController : public engine::Component {
   void ZoomSetting(bool showing, const char* animationId);
   void UpdateMusicState();
   void UpdateSoundState();
+  void SetUpBtnUnlockItem();
 };

@@ -8,6 +8,8 @@
 #include "game/SectionSettings.h"
 #include "game/TaskUtil.h"
 #include "services/Bridge.h"
+#include "shop/ItemInShop.h"
+#include "shop/ItemPreview.h"
 #include "ui/GamePlay.h"
 #include "ui/ListLevel.h"
 #include "ui/RateController.h"
@@ -21,6 +23,7 @@ constexpr float kCelebrateDelay = 1.0f;
 constexpr float kFireworksBeginLength = 0.767f;
 constexpr float kRateCheckDelay = 0.25f;
 constexpr float kShareDelay = 0.05f;
+constexpr float kRewardPreviewDelay = 0.02f;
 
 void ShowInterstitial() {
   if (Bridge* bridge = Bridge::Instance()) bridge->ShowInterstitialAd(false);
@@ -41,7 +44,8 @@ void WinPopup::Describe(engine::FieldList<WinPopup>& f) {
       .Method("OnClickNextLevel", &WinPopup::OnClickNextLevel)
       .Method("OnClickRePlay", &WinPopup::OnClickRePlay)
       .Method("OnClickBackToMainMenu", &WinPopup::OnClickBackToMainMenu)
-      .Method("OnClickButtonShare", &WinPopup::OnClickButtonShare);
+      .Method("OnClickButtonShare", &WinPopup::OnClickButtonShare)
+      .Method("OnClickRewardBtn", &WinPopup::OnClickRewardBtn);
 }
 
 void WinPopup::SetFireworks(const char* animation, bool loop) {
@@ -55,8 +59,7 @@ void WinPopup::OnOpen() {
   PlayEvents::Popup("win", "open");
   TaskUtil::Delay(
       this, [this] { SetFireworks("off", false); }, kFireworksOffDelay);
-  // No cosmetic can be offered yet, so the reward button stays hidden.
-  if (buttonReward) buttonReward->Owner().SetActive(false);
+  ShowRewardOffer();
 
   GameController* game = GameController::instance.get();
   checkoutSelect = game && game->currentLevelID == SectionSettings::TotalLevel();
@@ -73,7 +76,9 @@ void WinPopup::OnOpen() {
       this,
       [this] {
         SetFireworks("begin", false);
-        if (fx) fx->Play();
+        if (fx)
+          for (auto* burst : fx->Owner().GetComponentsInChildren<engine::UiParticles>())
+            burst->Play();
         if (SoundManager* sound = SoundManager::instance.get())
           sound->PlayAudioClip(sound->celebrate);
         TaskUtil::Delay(
@@ -93,6 +98,45 @@ void WinPopup::OnOpen() {
   if (!game) return;
   currentLevel = game->currentLevelID;
   game->NextLevelData();
+}
+
+void WinPopup::ShowRewardOffer() {
+  UIController* ui = UIController::instance.get();
+  if (ui) ui->SetUpNewUnlockItem();
+  if (buttonReward) buttonReward->Owner().SetActive(false);
+  if (!ui || !ui->currentItem) return;
+  TaskUtil::Delay(
+      this,
+      [this] {
+        UIController* ui = UIController::instance.get();
+        if (!ui || !ui->currentItem || !buttonReward) return;
+        buttonReward->Owner().SetActive(true);
+        ShowItemPreview(buttonReward->GetSkeleton(), *ui->currentItem,
+                        {"item", "hat", "skin", lineAttachmentSources, hatAttachmentSources,
+                         skinAttachmentSources});
+        if (adsObj) adsObj->SetActive(true);
+        if (tickObj) tickObj->SetActive(false);
+      },
+      kRewardPreviewDelay);
+}
+
+void WinPopup::OnClickRewardBtn() {
+  if (unlockItem) return;
+  SoundManager* sound = SoundManager::instance.get();
+  if (sound) sound->PlayAudioClip(sound->btnGetReward);
+  Bridge* bridge = Bridge::Instance();
+  if (!bridge) return;
+  bridge->SendEventToAnalytics("Item_Reward_Win");
+  engine::Ref<WinPopup> self = this;
+  bridge->ShowRewardedAd([self] {
+    UIController* ui = UIController::instance.get();
+    if (!self || !ui || !ui->currentItem) return;
+    ui->currentItem->BuyThisItem();
+    ui->SetUpNewUnlockItem();
+    if (self->tickObj) self->tickObj->SetActive(true);
+    if (self->adsObj) self->adsObj->SetActive(false);
+    self->unlockItem = true;
+  });
 }
 
 void WinPopup::OnClose() {

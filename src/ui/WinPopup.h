@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/ParticleSystem.h"
+#include "engine/ui/UiParticles.h"
 #include "engine/skeleton/SkeletonGraphic.h"
 #include "ui/ResultPopup.h"
 
@@ -16,7 +16,7 @@ class WinPopup : public ResultPopup {
   std::vector<engine::Ref<engine::SkeletonGraphic>> fireworks;
   engine::Ref<engine::GameObject> adsObj;
   engine::Ref<engine::GameObject> tickObj;
-  engine::Ref<engine::ParticleSystem> fx;
+  engine::Ref<engine::UiParticles> fx;
   bool unlockItem = false;
   std::vector<std::string> lineAttachmentSources, hatAttachmentSources, skinAttachmentSources;
   std::array<std::string, 5> tittleRandoms{"Very Impressive!", "Amazing !", "Righteous Distress",
@@ -29,9 +29,11 @@ class WinPopup : public ResultPopup {
   void OnClickRePlay();
   void OnClickBackToMainMenu();
   void OnClickButtonShare();
+  void OnClickRewardBtn();
 
   static void Describe(engine::FieldList<WinPopup>& f);
 
  private:
+  void ShowRewardOffer();
   void SetFireworks(const char* animation, bool loop);
 };

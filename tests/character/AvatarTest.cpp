@@ -16,6 +16,7 @@
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/skeleton/SkeletonData.h"
 #include "game/SectionSettings.h"
+#include "shop/ItemShopManager.h"
 #include "support/TestEngine.h"
 
 namespace {
@@ -134,7 +135,9 @@ TEST_F(AvatarTest, AFamilyWithoutAnimationsKeepsWhatPlays) {
 TEST_F(AvatarTest, HatIdChoosesTheAttachmentOrClearsTheSlot) {
   SkeletonAnimation* skeleton = nullptr;
   auto* avatar = WithSkeleton<RandomAvatar>(true, &skeleton);
-  const std::vector<std::string> hats = {"cap", "bow", "crown"};
+  auto* shop = engine->CreateGameObject("Shop")->AddComponent<ItemShopManager>();
+  shop->hatSlotName = "hat";
+  shop->hatSources = {"cap", "bow", "crown"};
   auto worn = [&] {
     const engine::Slot* slot = skeleton->GetSkeleton().FindSlot("hat");
     return slot->attachment ? slot->attachment->name : std::string("none");
@@ -145,14 +148,19 @@ TEST_F(AvatarTest, HatIdChoosesTheAttachmentOrClearsTheSlot) {
   };
   for (Case c : {Case{3, "crown"}, Case{1, "cap"}, Case{0, "none"}, Case{2, "bow"}}) {
     SectionSettings::SetCurrentHatID(c.id);
-    avatar->ChangeCharactorHat("hat", hats);
+    avatar->ChangeCharactorHat();
     EXPECT_EQ(worn(), c.worn) << c.id;
   }
-  // An id past the list leaves the hat as it is.
-  SectionSettings::SetCurrentHatID(4);
-  avatar->ChangeCharactorHat("hat", hats);
-  EXPECT_EQ(worn(), "bow");
-  EXPECT_TRUE(engine.Logged(engine::LogLevel::Error, "Hat 4 has no attachment in the shop"));
+  // A stored id past the list (or below it) falls back to hat 0: no hat.
+  for (int id : {4, -1}) {
+    SectionSettings::SetCurrentHatID(2);
+    avatar->ChangeCharactorHat();
+    SectionSettings::SetCurrentHatID(id);
+    avatar->ChangeCharactorHat();
+    EXPECT_EQ(worn(), "none") << id;
+    EXPECT_TRUE(engine.Logged(engine::LogLevel::Warning, "The stored hat id " + std::to_string(id) +
+                                                             " is not in the shop; hat 0 is used"));
+  }
 }
 
 TEST_F(AvatarTest, PoseSwitchesAfterTheWaitInRealTimeEvenWhenFrozen) {

@@ -18,6 +18,7 @@
 #include "game/SectionSettings.h"
 #include "lines/Line.h"
 #include "lines/LineNode.h"
+#include "shop/ItemShopManager.h"
 #include "support/AudioClips.h"
 #include "support/PhysicsScene.h"
 
@@ -318,17 +319,20 @@ TEST_F(RagdollTest, KinematicHoldsEveryPartStillUntilReleased) {
 }
 
 TEST_F(RagdollTest, SkinTintsEveryBodySpriteWithTheCurrentSkinColour) {
-  const std::vector<engine::Color> colors = {
-      {1, 0.8f, 0.3f, 1}, {0.2f, 0.6f, 1, 1}, {0.9f, 0.3f, 0.5f, 1}};
+  auto* shop = engine->CreateGameObject("Shop")->AddComponent<ItemShopManager>();
+  shop->skinColors = {{1, 0.8f, 0.3f, 1}, {0.2f, 0.6f, 1, 1}, {0.9f, 0.3f, 0.5f, 1}};
   SectionSettings::SetCurrentSkinID(2);
-  charactor->ChangeCharactorSkin(colors);
-  for (const auto& sprite : charactor->charactorPoseSprs) EXPECT_EQ(sprite->color, colors[2]);
+  charactor->ChangeCharactorSkin();
+  for (const auto& sprite : charactor->charactorPoseSprs)
+    EXPECT_EQ(sprite->color, shop->skinColors[2]);
 
-  // An id the list does not have changes nothing.
+  // An id the list does not have falls back to skin 0.
   SectionSettings::SetCurrentSkinID(3);
-  charactor->ChangeCharactorSkin(colors);
-  EXPECT_TRUE(engine.Logged(engine::LogLevel::Error, "Skin 3 has no colour in the shop"));
-  for (const auto& sprite : charactor->charactorPoseSprs) EXPECT_EQ(sprite->color, colors[2]);
+  charactor->ChangeCharactorSkin();
+  EXPECT_TRUE(engine.Logged(engine::LogLevel::Warning,
+                            "The stored skin id 3 is not in the shop; skin 0 is used"));
+  for (const auto& sprite : charactor->charactorPoseSprs)
+    EXPECT_EQ(sprite->color, shop->skinColors[0]);
 }
 
 TEST_F(RagdollTest, WaterDampsEveryBodyOncePerCall) {

@@ -91,20 +91,27 @@ TEST_F(BridgeTest, WebPagesOpenTheirSettingsAddresses) {
                                       "https://maker.test/privacy"}));
 }
 
-TEST_F(BridgeTest, AdRequestsReachTheAdManagerWhichShowsNothingAndPaysNothing) {
+TEST_F(BridgeTest, AdRequestsReachTheAdManager) {
   Start();
+  EXPECT_FALSE(bridge->IsAdsReady());
+  auto& mediation = *fakes.ads.mediation;
+  mediation.FinishInit();
+  EXPECT_TRUE(bridge->IsAdsReady());
+  const std::string unit = Ads().rewardedAdUnitId;
+  mediation.ready[{outside::FullScreenFormat::Rewarded, unit}] = true;
+  EXPECT_TRUE(bridge->IsRewardedAdReady());
+  EXPECT_FALSE(bridge->IsInterstitialAdReady());
   bool paid = false;
   bridge->ShowRewardedAd([&paid] { paid = true; });
-  bridge->ShowInterstitialAd(false);
+  bridge->ShowInterstitialAd(false);  // inside the pacing interval: dropped
   engine->RunFrames(3);
-  EXPECT_FALSE(paid);
   EXPECT_TRUE(Logged("Show Rewarded Ad"));
   EXPECT_TRUE(Logged("Show Interstitial Ad"));
-  EXPECT_TRUE(engine.Logged(LogLevel::Warning,
-                            "AdsManager: no ad service; the rewarded ad is not shown and pays nothing"));
-  EXPECT_FALSE(bridge->IsAdsReady());
-  EXPECT_FALSE(bridge->IsRewardedAdReady());
-  EXPECT_FALSE(bridge->IsInterstitialAdReady());
+  ASSERT_EQ(mediation.shows.size(), 1u);
+  EXPECT_FALSE(paid);
+  mediation.events.at(outside::FullScreenFormat::Rewarded).rewardReceived(unit, {}, {});
+  engine->Frame();
+  EXPECT_TRUE(paid);
 }
 
 }  // namespace

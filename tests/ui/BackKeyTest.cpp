@@ -27,14 +27,14 @@ TEST_F(BackKeyTest, EscapeAndBackPressTheTopScreensOwnControl) {
     Ui().OnCLickShopBtn();
     engine->RunSeconds(1);
     ASSERT_TRUE(Ui().shopPopup->Owner().ActiveSelf());
-    ASSERT_TRUE(Ui().listLevel->Owner().ActiveSelf());
+    ASSERT_TRUE(Ui().listLevel->container->ActiveSelf());
 
     Press(key);  // the shop is on top
     EXPECT_FALSE(Ui().shopPopup->Owner().ActiveSelf()) << key;
-    EXPECT_TRUE(Ui().listLevel->Owner().ActiveSelf()) << key;
+    EXPECT_TRUE(Ui().listLevel->container->ActiveSelf()) << key;
 
     Press(key);  // then the level select goes back to the menu
-    EXPECT_FALSE(Ui().listLevel->Owner().ActiveSelf()) << key;
+    EXPECT_FALSE(Ui().listLevel->container->ActiveSelf()) << key;
     EXPECT_TRUE(Ui().menuObj->ActiveSelf()) << key;
 
     Press(key);  // nothing left to close

@@ -60,7 +60,7 @@ TEST(PopupScenario, NextOnTheWinPopupLoadsLevel2AndTheStoreHasMovedOn) {
 TEST(PopupScenario, ReplayOnTheLosePopupStartsALevelThatWaits) {
   test::TempDir dir;
   std::filesystem::path replay = dir.Path() / "miss.txt";
-  std::ofstream(replay) << "0.60 down 3.0 -7.2\n0.65 move 4.3 -7.2\n0.70 up 4.3 -7.2\n";
+  std::ofstream(replay) << "0.60 down 3.9 -7.2\n0.65 move 5.2 -7.2\n0.70 up 5.2 -7.2\n";
   std::filesystem::path events = dir.Path() / "events.jsonl";
   // The Replay button's centre on a 540x960 screen, once the lose popup is up.
   test::RunResult run = RunGame("--headless --level 1 --replay " + Quote(replay.string()) +

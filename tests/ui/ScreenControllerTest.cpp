@@ -73,7 +73,7 @@ struct ScreenControllerTest : ::testing::Test {
   GameController& Game() { return *GameController::instance; }
   GamePlay& Hud() { return *Ui().gamePlay; }
   bool MenuShown() { return Ui().menuObj->ActiveSelf(); }
-  bool ListShown() { return Ui().listLevel->Owner().ActiveSelf(); }
+  bool ListShown() { return Ui().listLevel->container->ActiveSelf(); }
   float TimeScale() { return engine->GetTime().TimeScale(); }
   engine::GameObject* LevelObject() { return Game().currentLevelObject.get(); }
   void PlayLevel(int level) {

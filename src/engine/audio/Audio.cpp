@@ -45,6 +45,7 @@ void Audio::BeginFrame() {
   const bool heard = device_ || wav_;
   if (heard) mix_.assign(static_cast<size_t>(frames) * 2, 0.0f);
   for (AudioSource* source : sources_) source->Render(heard ? mix_.data() : nullptr, frames);
+  if (heard && muted_) std::fill(mix_.begin(), mix_.end(), 0.0f);
   if (heard) limiter_.Process(mix_.data(), frames);
   if (device_) device_->Queue(mix_.data(), frames);
   if (wav_) wav_->Write(mix_.data(), frames);

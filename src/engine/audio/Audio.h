@@ -35,6 +35,10 @@ class Audio : public FrameSystem {
   WavWriter* Recording() { return wav_.get(); }
   bool HasDevice() const { return device_ != nullptr; }
 
+  // Silences the mix while playback keeps its timing (a full-screen ad covers the game).
+  void SetMuted(bool muted) { muted_ = muted; }
+  bool Muted() const { return muted_; }
+
   void Add(AudioSource& source);
   void Remove(AudioSource& source);
 
@@ -48,7 +52,8 @@ class Audio : public FrameSystem {
   std::unique_ptr<WavWriter> wav_;
   std::vector<float> mix_;
   Limiter limiter_{kSampleRate, kCeiling};
-  double owedFrames_ = 0;  // fractions of an output frame carried to the next engine frame
+  double owedFrames_ = 0;
+  bool muted_ = false;  // fractions of an output frame carried to the next engine frame
 };
 
 }  // namespace engine

@@ -46,6 +46,9 @@ float LineRenderer::WidthAt(float t) const {
   return width * widthCurve.back().y;
 }
 
+// More tiles than this along one line are drawn stretched instead.
+constexpr float kMostTiles = 10000;
+
 static Color Tint(Color a, Color b) {
   return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
 }
@@ -76,6 +79,26 @@ void LineRenderer::Submit(DrawList& list) {
   const Texture* texture = m && m->texture ? m->texture.get() : SoftLineTexture().get();
   bool tile = m && m->texture && m->textureMode == Material::TextureMode::Tile;
   float tileLength = m ? m->tileLength : 1;
+  // The renderer takes texture coordinates from 0 to 1 only: a tiled line gets a
+  // point at every tile's end, and each of its segments its own vertices.
+  if (tile && tileLength > 0 && total / tileLength < kMostTiles) {
+    std::vector<Vector2> split{points.front()};
+    std::vector<float> splitAlong{0};
+    float next = tileLength;
+    for (size_t i = 1; i < points.size(); ++i) {
+      for (; next < along[i] - 1e-6f; next += tileLength) {
+        float f = (next - along[i - 1]) / (along[i] - along[i - 1]);
+        split.push_back(Vector2::Lerp(points[i - 1], points[i], f));
+        splitAlong.push_back(next);
+      }
+      split.push_back(points[i]);
+      splitAlong.push_back(along[i]);
+    }
+    points = std::move(split);
+    along = std::move(splitAlong);
+  } else {
+    tile = false;
+  }
   Color tint = m ? m->color : Color{};
   BlendMode blend = m ? m->blend : BlendMode::Alpha;
   bool closed = loop && points.size() > 3 && points.front() == points.back();
@@ -98,12 +121,28 @@ void LineRenderer::Submit(DrawList& list) {
     float f = along[i] / total;
     float half = WidthAt(f) * 0.5f * miter;
     Color color = Tint(Color::Lerp(startColor, endColor, f), tint);
-    float u = tile ? along[i] / tileLength : f;
-    vertices.push_back({points[i] + normal * half, color, {u, 0}});
-    vertices.push_back({points[i] - normal * half, color, {u, 1}});
+    if (!tile) {
+      vertices.push_back({points[i] + normal * half, color, {f, 0}});
+      vertices.push_back({points[i] - normal * half, color, {f, 1}});
+      if (i > 0) {
+        uint32_t a = static_cast<uint32_t>(2 * (i - 1));
+        indices.insert(indices.end(), {a, a + 1, a + 3, a, a + 3, a + 2});
+      }
+      continue;
+    }
+    // Ends of the segments before and after this point, each in its own tile.
+    float u = along[i] / tileLength - std::floor(along[i] / tileLength);
+    if (u > 1 - 1e-4f) u = 0;  // a tile's end, short by rounding
     if (i > 0) {
-      uint32_t a = static_cast<uint32_t>(2 * (i - 1));
+      float uEnd = u < 1e-4f ? 1.0f : u;
+      uint32_t a = static_cast<uint32_t>(vertices.size() - 2);
+      vertices.push_back({points[i] + normal * half, color, {uEnd, 0}});
+      vertices.push_back({points[i] - normal * half, color, {uEnd, 1}});
       indices.insert(indices.end(), {a, a + 1, a + 3, a, a + 3, a + 2});
+    }
+    if (i + 1 < n) {
+      vertices.push_back({points[i] + normal * half, color, {u, 0}});
+      vertices.push_back({points[i] - normal * half, color, {u, 1}});
     }
   }
 
@@ -116,7 +155,10 @@ void LineRenderer::Submit(DrawList& list) {
       float f = end == 0 ? 0.0f : 1.0f;
       float half = WidthAt(f) * 0.5f;
       Color color = Tint(Color::Lerp(startColor, endColor, f), tint);
-      float u = tile ? along[i] / tileLength : f;
+      float u = tile ? std::clamp(along[i] / tileLength - std::floor(along[i] / tileLength) -
+                                      (end == 1 ? 1e-4f : 0.0f),
+                                  0.0f, 1.0f)
+                     : f;
       uint32_t center = static_cast<uint32_t>(vertices.size());
       vertices.push_back({points[i], color, {u, 0.5f}});
       int rim = numCapVertices + 2;

@@ -1,5 +1,7 @@
 #include "engine/resources/Resources.h"
 
+#include <algorithm>
+
 namespace engine {
 
 namespace {
@@ -29,6 +31,26 @@ std::string Resources::Shortened(std::string_view name) {
   if (name.size() <= kShownBytes) return std::string(name);
   return std::string(name.substr(0, kShownBytes)) + "... (" + std::to_string(name.size()) +
          " bytes)";
+}
+
+std::vector<std::string> Resources::FileNamesIn(std::string_view folder,
+                                                const std::vector<std::string>& endings) const {
+  std::vector<std::string> names;
+  if (!NameProblem(folder).empty()) return names;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(assetsDir_ / folder, ec)) {
+    if (!entry.is_regular_file(ec)) continue;
+    std::string file = entry.path().filename().string();
+    for (const std::string& ending : endings) {
+      if (file.size() > ending.size() && file.ends_with(ending)) {
+        names.push_back(file.substr(0, file.size() - ending.size()));
+        break;
+      }
+    }
+  }
+  std::sort(names.begin(), names.end());
+  names.erase(std::unique(names.begin(), names.end()), names.end());
+  return names;
 }
 
 }  // namespace engine

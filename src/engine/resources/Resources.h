@@ -8,6 +8,7 @@
 #include <string_view>
 #include <typeindex>
 #include <utility>
+#include <vector>
 
 #include "engine/core/Log.h"
 
@@ -58,6 +59,30 @@ class Resources {
     return asset;
   }
 
+  // A named asset of a folder: its file name without the ending, and the asset.
+  template <class T>
+  struct Named {
+    std::string name;
+    std::shared_ptr<T> asset;
+  };
+  // Every asset of type T directly in the named folder, in file-name order (a
+  // fixed order whatever the file system lists); broken ones are left out.
+  template <class T>
+  std::vector<Named<T>> LoadAll(std::string_view folder) {
+    std::vector<std::string> endings;
+    if constexpr (requires { T::kExtensions; }) {
+      for (const char* ending : T::kExtensions) endings.emplace_back(ending);
+    } else {
+      endings.emplace_back(T::kExtension);
+    }
+    std::vector<Named<T>> found;
+    for (const std::string& name : FileNamesIn(folder, endings)) {
+      std::string full = std::string(folder) + "/" + name;
+      if (auto asset = Load<T>(full)) found.push_back({name, std::move(asset)});
+    }
+    return found;
+  }
+
   bool Exists(std::string_view name, std::string_view extension) const {
     return NameProblem(name).empty() && IsFile(PathOf(name, extension));
   }
@@ -88,6 +113,10 @@ class Resources {
   static std::string Shortened(std::string_view name);
 
  private:
+  // The sorted names, without their ending, of the files directly in a folder
+  // that end in one of the endings; a name found with two endings is listed once.
+  std::vector<std::string> FileNamesIn(std::string_view folder,
+                                       const std::vector<std::string>& endings) const;
   using Key = std::pair<std::type_index, std::string>;
   // A file system that cannot answer (a name too long, no permission) has no such file.
   static bool IsFile(const std::filesystem::path& path) {

@@ -9,14 +9,7 @@
 namespace engine {
 
 void ScrollRect::Describe(FieldList<ScrollRect>& f) {
-  f.Field("content", &ScrollRect::content)
-      .Field("viewport", &ScrollRect::viewport)
-      .Field("horizontal", &ScrollRect::horizontal)
-      .Field("vertical", &ScrollRect::vertical)
-      .Field("movementType", &ScrollRect::movementType)
-      .Field("inertia", &ScrollRect::inertia)
-      .Field("decelerationRate", &ScrollRect::decelerationRate)
-      .Field("onBeginDrag", &ScrollRect::onBeginDrag);
+  DescribeScroll(f);
 }
 
 RectTransform& ScrollRect::Viewport() {

@@ -42,6 +42,9 @@ class ScrollRect : public Component, public DragHandler {
   void OnEndDrag(Vector2 screen) override;
 
   static void Describe(FieldList<ScrollRect>& f);
+  // The scroll view's editor-set fields, for types built on it.
+  template <class T>
+  static void DescribeScroll(FieldList<T>& f);
 
  protected:
   void OnLateUpdate() override;
@@ -62,6 +65,18 @@ class ScrollRect : public Component, public DragHandler {
   Vector2 lastMin_;
   Vector2 velocity_;
 };
+
+template <class T>
+void ScrollRect::DescribeScroll(FieldList<T>& f) {
+  f.Field("content", static_cast<Ref<RectTransform> T::*>(&T::content))
+      .Field("viewport", static_cast<Ref<RectTransform> T::*>(&T::viewport))
+      .Field("horizontal", static_cast<bool T::*>(&T::horizontal))
+      .Field("vertical", static_cast<bool T::*>(&T::vertical))
+      .Field("movementType", static_cast<MovementType T::*>(&T::movementType))
+      .Field("inertia", static_cast<bool T::*>(&T::inertia))
+      .Field("decelerationRate", static_cast<float T::*>(&T::decelerationRate))
+      .Field("onBeginDrag", static_cast<SceneEvent T::*>(&T::onBeginDrag));
+}
 
 template <>
 struct EnumNames<ScrollRect::MovementType> {

@@ -3,10 +3,12 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Mask.h"
+#include "engine/ui/RecyclingListView.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
+#include "engine/ui/UiParticles.h"
 
 namespace engine {
 namespace {
@@ -19,5 +21,7 @@ ComponentRegistration<Text> text("Text");
 ComponentRegistration<Button> button("Button");
 ComponentRegistration<ScrollRect> scrollRect("ScrollRect");
 ComponentRegistration<Mask> mask("Mask");
+ComponentRegistration<RecyclingListView> recyclingListView("RecyclingListView");
+ComponentRegistration<UiParticles> uiParticles("UiParticles");
 }  // namespace
 }  // namespace engine

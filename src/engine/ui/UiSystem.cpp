@@ -208,7 +208,6 @@ void UiSystem::DrawOverlay(DrawList& list) {
   auto draw = [&](Graphic& graphic, const Rect& rect, const Visit& visit) {
     ClipKind clip = ClipFor(graphic, visit.clip != nullptr);
     if (clip == ClipKind::Inside && !MayShowInside(rect, visit.toScreen, *visit.clip)) return;
-
     graphic.Draw(rect, visit.toScreen, {1, 1, 1, visit.alpha}, mesh_,
                  [&](const UiMesh& mesh, const Texture* texture) {
                    const UiMesh* out = &mesh;
@@ -221,10 +220,11 @@ void UiSystem::DrawOverlay(DrawList& list) {
                        ClipOutside(mesh, visit.clip->area, clipped_);
                      out = &clipped_;
                    }
-                   list.AddTriangles(texture, out->vertices, out->indices);
+                   batcher_.Add(texture, *out);
                  });
   };
   for (Canvas* canvas : SortedRootCanvases()) Walk(*canvas, draw);
+  batcher_.Flush(list);
 }
 
 template <class Handler>

@@ -7,6 +7,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/render/Renderable.h"
+#include "engine/ui/UiBatcher.h"
 #include "engine/ui/UiGeometry.h"
 
 namespace engine {
@@ -73,6 +74,7 @@ class UiSystem : public FrameSystem, public ScreenOverlay {
   Ref<Component> pressHandler_;
   Ref<Component> dragHandler_;
   UiMesh mesh_, clipped_;
+  UiBatcher batcher_;
   uint64_t treesVersion_ = UINT64_MAX;
   std::unordered_map<Canvas*, std::shared_ptr<const std::vector<Node>>> trees_;
 };

@@ -50,7 +50,7 @@ void Push::DeliverToken(const std::string& token) {
 
 Services Services::Into(ServiceSet& set) {
   Services fakes{new Analytics, new RemoteConfig, new Push, new Attribution,
-                 new Social,    new Sharing,      new Urls};
+                 new Social,    new Sharing,      new Urls,        {}};
   set.analytics.reset(fakes.analytics);
   set.remoteConfig.reset(fakes.remoteConfig);
   set.push.reset(fakes.push);
@@ -58,6 +58,7 @@ Services Services::Into(ServiceSet& set) {
   set.social.reset(fakes.social);
   set.share.reset(fakes.share);
   set.urls.reset(fakes.urls);
+  fakes.ads = AdServices::Into(set);
   return fakes;
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "outside/ServiceSet.h"
+#include "outside/fake/FakeAds.h"
 
 // Services whose answers a test gives by hand: each asynchronous call waits
 // until the test answers it, so that order, delay and failure are scripted.
@@ -152,6 +153,7 @@ struct Services {
   Social* social;
   Sharing* share;
   Urls* urls;
+  AdServices ads;
 
   // Makes the fakes into set; the pointers stay valid while the set lives.
   static Services Into(ServiceSet& set);

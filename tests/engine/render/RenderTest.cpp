@@ -2,7 +2,9 @@
 
 #include "engine/platform/WindowLoop.h"
 #include "engine/render/Font.h"
+#include "engine/render/LinePatterns.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/render/Material.h"
 #include "engine/render/RenderFixture.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Renderable.h"
@@ -36,6 +38,25 @@ TEST_F(RenderTest, OffscreenFrameShowsSpritesLinesAndOrder) {
   EXPECT_TRUE(Near(At(image, *camera, {0, -3}), kWhite));
   EXPECT_TRUE(Near(At(image, *camera, {0, -2}), kBlue));
   EXPECT_TRUE(Near(At(image, *camera, {4.3f, -3}), kWhite));  // round end past the last point
+}
+
+// The renderer takes texture coordinates from 0 to 1 only; a tiled line repeats its
+// pattern all along, whatever the spacing of its points.
+TEST_F(RenderTest, ATiledLineRepeatsItsPatternAlongItsWholeLength) {
+  auto* line = engine->CreateGameObject("Line")->AddComponent<LineRenderer>();
+  line->positions = {{-4, -3, 0}, {-3.3f, -3, 0}, {4, -3, 0}};
+  line->startWidth = line->endWidth = 1;
+  line->numCapVertices = 0;
+  auto striped = std::make_shared<Material>();
+  striped->texture = MakeLinePattern("stripes", {{1, 0, 0, 1}, {0, 1, 0, 1}});
+  striped->textureMode = Material::TextureMode::Tile;
+  striped->tileLength = 2;  // red at each tile's ends, green in its middle half
+  line->SetMaterial(striped);
+  Image image = Capture("tiled");
+  for (float x : {-3.0f, -1.0f, 1.0f, 3.0f})
+    EXPECT_TRUE(Near(At(image, *camera, {x, -3}), kGreen)) << x;
+  for (float x : {-2.0f, 0.0f, 2.0f})
+    EXPECT_TRUE(Near(At(image, *camera, {x + 0.1f, -3}), kRed)) << x;
 }
 
 TEST_F(RenderTest, UploadedSpritesFreeTheirPixelsYetKeepDrawing) {

@@ -1,5 +1,0 @@
-#include "character/ShopLooks.h"
-
-const ShopLooks* CurrentShopLooks() {
-  return nullptr;
-}

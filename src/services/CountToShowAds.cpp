@@ -1,0 +1,5 @@
+#include "services/CountToShowAds.h"
+
+namespace {
+engine::ComponentRegistration<CountToShowAds> registration("CountToShowAds");
+}  // namespace
