@@ -5,6 +5,7 @@
 #include <mutex>
 #include <thread>
 
+#include "game/PlayEvents.h"
 #include "services/AdsManagerGate.h"
 #include "services/OutsideServices.h"
 
@@ -114,7 +115,9 @@ outside::MediationEvents AdsManager::MediationListeners(FullScreenFormat format)
   events.loadFailed = Relay<Unit, Error>([rewarded](AdsManager& ads, Unit, Error error) {
     rewarded ? ads.OnRewardedAdLoadFailedEvent(error) : ads.OnInterstitialAdLoadFailedEvent(error);
   });
-  events.displayed = [](Unit, Info) {};
+  events.displayed = Relay<Unit, Info>([rewarded](AdsManager&, Unit, Info) {
+    PlayEvents::Ad(rewarded ? "rewarded" : "interstitial", "shown");
+  });
   events.clicked = [](Unit, Info) {};
   events.hidden = Relay<Unit, Info>([rewarded](AdsManager& ads, Unit, Info) {
     rewarded ? ads.OnRewardedAdHiddenEvent() : ads.OnInterstitialAdHiddenEvent();
@@ -198,40 +201,47 @@ void AdsManager::RetryAfterBackOff(int attempt, void (AdsManager::*load)()) {
 
 void AdsManager::OnInterstitialAdLoadedEvent() {
   engine::LogInfo("OnInterstitialAdLoaded");
+  PlayEvents::Ad("interstitial", "loaded");
   retryInterstitialAttempt = 0;
 }
 
 void AdsManager::OnInterstitialAdLoadFailedEvent(const outside::AdError& error) {
   engine::LogInfo("OnInterstitialAdLoadFailed: " + error.ToString());
+  PlayEvents::Ad("interstitial", "failed");
   RetryAfterBackOff(++retryInterstitialAttempt, &AdsManager::LoadInterstitialAd);
 }
 
 void AdsManager::OnInterstitialAdDisplayFailedEvent() { LoadInterstitialAd(); }
 
 void AdsManager::OnInterstitialAdHiddenEvent() {
+  PlayEvents::Ad("interstitial", "closed");
   lastTimeShowAd = GameTime();
   LoadInterstitialAd();
 }
 
 void AdsManager::OnRewardedAdLoadedEvent() {
   engine::LogInfo("OnRewardedAdLoaded");
+  PlayEvents::Ad("rewarded", "loaded");
   retryRewardedAttempt = 0;
 }
 
 void AdsManager::OnRewardedAdLoadFailedEvent(const outside::AdError& error) {
   engine::LogInfo("OnRewardedAdLoadFailed: " + error.ToString());
+  PlayEvents::Ad("rewarded", "failed");
   RetryAfterBackOff(++retryRewardedAttempt, &AdsManager::LoadRewardedAd);
 }
 
 void AdsManager::OnRewardedAdDisplayFailedEvent() { LoadRewardedAd(); }
 
 void AdsManager::OnRewardedAdHiddenEvent() {
+  PlayEvents::Ad("rewarded", "closed");
   lastTimeShowAd = GameTime();
   LoadRewardedAd();
 }
 
 void AdsManager::OnRewardedAdReceivedRewardEvent() {
   engine::LogInfo("Rewarded ad received reward");
+  PlayEvents::Ad("rewarded", "rewarded");
   ExecuteOnMainThread.Enqueue([self = engine::Ref<AdsManager>(this)] {
     if (!self || !self->OnRewardEarned) return;
     Callback<> reward = std::exchange(self->OnRewardEarned, nullptr);

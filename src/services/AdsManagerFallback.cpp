@@ -1,4 +1,5 @@
 // The fallback ad service, asked when the mediation service has no ad ready.
+#include "game/PlayEvents.h"
 #include "services/AdsManager.h"
 #include "services/AdsManagerGate.h"
 #include "services/OutsideServices.h"
@@ -46,6 +47,13 @@ class AdsManager::FallbackListener : public outside::FallbackInitializationListe
   std::shared_ptr<Gate> gate_;
 };
 
+namespace {
+// The format a fallback placement serves, as play events name it.
+std::string FallbackFormat(const AdsManager& ads, const std::string& placementId) {
+  return placementId == ads.fallbackRewardedAdUnitId ? "rewarded" : "interstitial";
+}
+}  // namespace
+
 void AdsManager::InitializeFallbackAds() {
   auto& fallback = Services().fallbackAds;
   if (isInitializedFallbackAds || !fallback || fallback->IsInitialized() || !fallback->IsSupported())
@@ -78,6 +86,7 @@ void AdsManager::FallbackAdsLoadAd() {
 
 void AdsManager::OnFallbackAdLoaded(const std::string& placementId) {
   engine::LogInfo("Ad Loaded: " + placementId);
+  PlayEvents::Ad(FallbackFormat(*this, placementId), "loaded");
 }
 
 void AdsManager::OnFallbackAdFailedToLoad(const std::string& placementId,
@@ -85,6 +94,7 @@ void AdsManager::OnFallbackAdFailedToLoad(const std::string& placementId,
                                           const std::string& message) {
   engine::LogInfo("Error loading Ad Unit " + placementId + ": " + outside::ErrorName(error) + " - " +
                   message);
+  PlayEvents::Ad(FallbackFormat(*this, placementId), "failed");
 }
 
 void AdsManager::FallbackAdsShowInterstitialAd() {
@@ -113,6 +123,7 @@ void AdsManager::OnFallbackShowFailure(const std::string& placementId,
 
 void AdsManager::OnFallbackShowStart(const std::string& placementId) {
   engine::LogInfo("Start Show Ad Unit " + placementId);
+  PlayEvents::Ad(FallbackFormat(*this, placementId), "shown");
 }
 
 void AdsManager::OnFallbackShowClick(const std::string& placementId) {
@@ -122,11 +133,13 @@ void AdsManager::OnFallbackShowClick(const std::string& placementId) {
 void AdsManager::OnFallbackShowComplete(const std::string& placementId,
                                         outside::ShowCompletionState showCompletionState) {
   engine::LogInfo("Complete Show Ad Unit " + placementId);
+  PlayEvents::Ad(FallbackFormat(*this, placementId), "closed");
   lastTimeShowAd = GameTime();
   engine::Ref<AdsManager> self = this;
   if (placementId == fallbackRewardedAdUnitId &&
       showCompletionState == outside::ShowCompletionState::Completed) {
     engine::LogInfo("Fallback rewarded ad completed: " + placementId);
+    PlayEvents::Ad("rewarded", "rewarded");
     ExecuteOnMainThread.Enqueue([self] {
       if (!self) return;
       self->lastTimeShowAd = self->GameTime();

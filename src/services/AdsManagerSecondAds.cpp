@@ -1,6 +1,7 @@
 // The second ad service's app-open ad and banner, and the revenue reports.
 #include <sstream>
 
+#include "game/PlayEvents.h"
 #include "services/AdsManager.h"
 #include "services/AdsManagerGate.h"
 #include "services/OutsideServices.h"
@@ -54,13 +55,16 @@ void AdsManager::LoadAppOpenAd() {
   second->LoadAppOpenAd(appOpenAdUnitId, {}, Relay<Ad, Error>([](AdsManager& ads, Ad ad, Error error) {
     if (error) {
       engine::LogInfo("App open ad failed to load with error: " + error->message);
+      PlayEvents::Ad("app_open", "failed");
       return;
     }
     if (!ad) {
       engine::LogInfo("App open ad failed to load.");
+      PlayEvents::Ad("app_open", "failed");
       return;
     }
     engine::LogInfo("App Open ad loaded. Please background the app and return.");
+    PlayEvents::Ad("app_open", "loaded");
     ads.appOpenAd = ad;
     ads.appOpenExpireTime = ads.Now() + ads.APPOPEN_TIMEOUT;
     auto reload = ads.Relay<>([](AdsManager& self) {
@@ -68,11 +72,16 @@ void AdsManager::LoadAppOpenAd() {
         if (ref) ref->LoadAppOpenAd();
       });
     });
-    ad->OnAdFullScreenContentClosed = reload;
+    ad->OnAdFullScreenContentClosed = ads.Relay<>([reload](AdsManager&) {
+      PlayEvents::Ad("app_open", "closed");
+      reload();
+    });
     ad->OnAdFullScreenContentFailed = [reload](const outside::AdError&) { reload(); };
     ad->OnAdPaid = ads.Relay<const outside::AdValue&>(
         [](AdsManager& self, const outside::AdValue& value) { self.AppOpenAdHandleAdPaidEvent(value); });
-    ad->OnAdFullScreenContentOpened = ad->OnAdImpressionRecorded = ad->OnAdClicked = [] {};
+    ad->OnAdFullScreenContentOpened =
+        ads.Relay<>([](AdsManager&) { PlayEvents::Ad("app_open", "shown"); });
+    ad->OnAdImpressionRecorded = ad->OnAdClicked = [] {};
   }));
 }
 
@@ -102,6 +111,7 @@ void AdsManager::CreateBannerView() {
   std::weak_ptr<outside::BannerView> view = bannerView;
   bannerView->OnBannerAdLoaded = Relay<>([view](AdsManager& ads) {
     engine::LogInfo("Banner was loaded.");
+    PlayEvents::Ad("banner", "loaded");
     ads.ExecuteOnMainThread.Enqueue([ref = engine::Ref<AdsManager>(&ads), view] {
       AdsManager* self = ref.get();
       if (!self) return;
@@ -110,12 +120,14 @@ void AdsManager::CreateBannerView() {
         self->currentBannerView->Destroy();
       }
       self->currentBannerView = self->bannerView;
+      PlayEvents::Ad("banner", "shown");
       self->RestartBannerRefresh();
     });
   });
   bannerView->OnBannerAdLoadFailed =
       Relay<const outside::AdError&>([](AdsManager& ads, const outside::AdError& error) {
         engine::LogInfo("Failed to load banner. Error: " + error.ToString());
+        PlayEvents::Ad("banner", "failed");
         ads.ExecuteOnMainThread.Enqueue([ref = engine::Ref<AdsManager>(&ads)] {
           if (ref) ref->RestartBannerRefresh();
         });

@@ -357,3 +357,37 @@ TEST_F(AdsManagerTest, PaidImpressionsAreReportedToAnalyticsAndAttribution) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AdsManagerSettings, MissingSettingsAreLoggedAndTurnTheirFormatsOff) {
+  test::TempDir assets;
+  std::vector<std::string> warnings;
+  engine::EngineOptions options;
+  options.echoLog = false;
+  options.settings = engine::AppSettings::ForDataDir(assets.Path() / "data");
+  options.settings.assetsDir = assets.Path();
+  options.logListener = [&](const engine::LogLine& line) {
+    if (line.level == engine::LogLevel::Warning) warnings.push_back(line.message);
+  };
+  engine::Engine engine(options);
+  outside::ServiceSet set;
+  auto fakes = outside::fake::Services::Into(set);
+  engine.Service<OutsideServices>().Install(std::move(set));
+  AdsManager* ads = engine.CreateGameObject("AdsManager")->AddComponent<AdsManager>();
+  engine.Frame();
+  fakes.ads.mediation->FinishInit();
+  for (const char* name : {"MediationSettings", "SecondAdsSettings", "FallbackAdsSettings"})
+    EXPECT_NE(std::find_if(warnings.begin(), warnings.end(),
+                           [&](const std::string& w) {
+                             return w.starts_with(std::string("Ad settings ") + name + " are missing");
+                           }),
+              warnings.end())
+        << name;
+  EXPECT_TRUE(ads->interstitialAdUnitId.empty());
+  EXPECT_TRUE(fakes.ads.mediation->events.empty()) << "no mediated format is on";
+  EXPECT_TRUE(fakes.ads.secondAds->appStateHandlers.empty()) << "no app-open unit";
+  EXPECT_FALSE(ads->IsRewardedAdReady());
+}
+
+}  // namespace

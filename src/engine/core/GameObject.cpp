@@ -63,6 +63,13 @@ std::unique_ptr<GameObject> GameObject::Detach() {
   return engine_ ? engine_->TakeRoot(*this) : nullptr;
 }
 
+void GameObject::SetAsLastSibling() {
+  if (!parent_) return;
+  auto& siblings = parent_->children_;
+  auto it = std::find_if(siblings.begin(), siblings.end(), [this](auto& c) { return c.get() == this; });
+  std::rotate(it, it + 1, siblings.end());
+}
+
 void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
   if (parent == parent_) return;
   for (GameObject* p = parent; p; p = p->parent_)

@@ -47,6 +47,8 @@ class GameObject : public Object {
   const std::vector<std::unique_ptr<GameObject>>& Children() const { return children_; }
   // Moves this object under another one (nothing: to the scene's roots).
   void SetParent(GameObject* parent, bool worldPositionStays = true);
+  // Moves this object to the end of its siblings, where it is drawn over them.
+  void SetAsLastSibling();
   // Takes a detached object as the last child; it goes live with this one.
   GameObject* AddChild(std::unique_ptr<GameObject> child);
 
