@@ -62,10 +62,13 @@ VideoDecoder::~VideoDecoder() {
 }
 
 void VideoDecoder::Fail(std::string why) {
-  std::lock_guard lock(mutex_);
-  problem_ = std::move(why);
-  ready_.clear();
-  done_ = true;
+  {
+    std::lock_guard lock(mutex_);
+    problem_ = std::move(why);
+    ready_.clear();
+    done_ = true;
+  }
+  filled_.notify_all();
 }
 
 void VideoDecoder::Run() {
@@ -97,8 +100,11 @@ void VideoDecoder::Run() {
   if ((error = avcodec_open2(codec.get(), decoder, nullptr)) < 0)
     return Fail("cannot start its decoder: " + ErrorText(error));
   if (!Decode(format.get(), codec.get(), stream)) return;
-  std::lock_guard lock(mutex_);
-  done_ = true;
+  {
+    std::lock_guard lock(mutex_);
+    done_ = true;
+  }
+  filled_.notify_all();
 }
 
 bool VideoDecoder::Decode(AVFormatContext* format, AVCodecContext* codec, int stream) {
@@ -190,7 +196,16 @@ bool VideoDecoder::Push(Frame frame) {
   room_.wait(lock, [this] { return stopping_ || ready_.size() < kAhead; });
   if (stopping_) return false;
   ready_.push_back(std::move(frame));
+  lock.unlock();
+  filled_.notify_all();
   return true;
+}
+
+void VideoDecoder::WaitFor(double time, std::chrono::milliseconds most) {
+  std::unique_lock lock(mutex_);
+  filled_.wait_for(lock, most, [&] {
+    return done_ || ready_.size() >= kAhead || (!ready_.empty() && ready_.back().time >= time);
+  });
 }
 
 std::optional<VideoDecoder::Frame> VideoDecoder::Take(double time) {
