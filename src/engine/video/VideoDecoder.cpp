@@ -8,6 +8,7 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 
 #include "engine/core/ThreadPriority.h"
@@ -120,6 +121,8 @@ bool VideoDecoder::Decode(AVFormatContext* format, AVCodecContext* codec, int st
   int64_t start = video->start_time == AV_NOPTS_VALUE ? 0 : video->start_time;
   AVRational rate = av_guess_frame_rate(format, video, nullptr);
   double frameLength = rate.num > 0 && rate.den > 0 ? av_q2d(av_inv_q(rate)) : 1.0 / 30;
+  const int scratchStride = (width_ * 4 + 63) / 64 * 64;
+  std::vector<uint8_t> scratch(static_cast<size_t>(scratchStride) * height_ + 64);
   double loopStart = 0, end = 0;
   int framesThisLoop = 0;
 
@@ -148,10 +151,15 @@ bool VideoDecoder::Decode(AVFormatContext* format, AVCodecContext* codec, int st
       }
       if (out.pixels.Width() != width_ || out.pixels.Height() != height_)
         out.pixels = Image(width_, height_);
-      uint8_t* planes[1] = {reinterpret_cast<uint8_t*>(out.pixels.Data())};
-      int strides[1] = {width_ * 4};
+      // The scaler's vector code writes past the end of a row: it gets room to spare.
+      uint8_t* planes[1] = {scratch.data()};
+      int strides[1] = {scratchStride};
       sws_scale(scaler.get(), frame->data, frame->linesize, 0, frame->height, planes, strides);
       av_frame_unref(frame.get());
+      for (int y = 0; y < height_; ++y)
+        std::memcpy(out.pixels.Data() + static_cast<size_t>(y) * width_,
+                    scratch.data() + static_cast<size_t>(y) * scratchStride,
+                    static_cast<size_t>(width_) * sizeof(Rgba8));
       if (!Push(std::move(out))) return false;
     }
     if (error == AVERROR(EAGAIN) || error == AVERROR_EOF) return true;
