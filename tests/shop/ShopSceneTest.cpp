@@ -333,7 +333,8 @@ TEST_F(ShopSceneTest, AStartRepairsWhatAnInterruptedChangeLeft) {
       {"two in use", {{0, 2}, {3, 2}}, 3, 3},
       {"an id past the end", {{0, 2}}, 99, 0},
       {"an id at a locked item", {{0, 2}}, 4, 0},
-      {"a status no version writes", {{0, 7}, {2, 1}}, 5, 0},
+      {"a status no version writes, in use before", {{0, 7}, {2, 1}}, 5, 0},
+      {"a status no version writes on another hat", {{0, 2}, {4, 7}}, 4, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -351,10 +352,14 @@ TEST_F(ShopSceneTest, AStartRepairsWhatAnInterruptedChangeLeft) {
     EXPECT_EQ(inUse, 1);
     EXPECT_EQ(Status("hat", c.inUse), ItemInShop::kInUse);
     EXPECT_EQ(SectionSettings::CurrentHatID(), c.inUse);
-    for (auto [id, status] : c.statuses)
-      if (status == 1) {
+    for (auto [id, status] : c.statuses) {
+      if (status == ItemInShop::kUnlocked) {
         EXPECT_NE(Status("hat", id), ItemInShop::kLocked) << "nothing is lost";
       }
+      if (status > ItemInShop::kInUse && id != c.inUse) {
+        EXPECT_EQ(Status("hat", id), status) << "a value it does not know is left alone";
+      }
+    }
   }
 }
 

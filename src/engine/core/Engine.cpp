@@ -131,8 +131,23 @@ void Engine::JoinSteps(Component& component) {
   }
 }
 
+void Engine::Compact(StepList& list, int kind) {
+  if (!list.dirty) return;
+  size_t kept = 0;
+  for (Component* component : list.items) {
+    if (!component) continue;
+    component->slots_[kind] = static_cast<int>(kept);
+    list.items[kept++] = component;
+  }
+  list.items.resize(kept);
+  list.dirty = false;
+}
+
 // After the last entry of the same or a lower order; shifting renumbers the rest.
+// A step that does not run (physics while time is frozen) closes its holes here,
+// or objects shown and hidden again and again would grow it without end.
 void Engine::Insert(StepList& list, int kind, Component& component) {
+  Compact(list, kind);
   int order = component.ExecutionOrder();
   size_t at = list.items.size();
   while (at > 0 && (!list.items[at - 1] || list.items[at - 1]->ExecutionOrder() > order)) --at;
@@ -177,16 +192,7 @@ void Engine::RunStep(StepKind kind) {
     }
   }
   list.running = false;
-  if (list.dirty) {
-    size_t kept = 0;
-    for (Component* component : list.items) {
-      if (!component) continue;
-      component->slots_[kind] = static_cast<int>(kept);
-      list.items[kept++] = component;
-    }
-    list.items.resize(kept);
-    list.dirty = false;
-  }
+  Compact(list, kind);
   auto joining = std::move(list.joining);
   list.joining.clear();
   for (Component* component : joining) {

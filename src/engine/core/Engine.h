@@ -160,6 +160,7 @@ class Engine {
   void Register(Component& component);
   void Unregister(Component& component);
   void JoinSteps(Component& component);
+  void Compact(StepList& list, int kind);
   void Insert(StepList& list, int kind, Component& component);
   void RunStep(StepKind kind);
   void RunFirstFrames();
