@@ -54,6 +54,7 @@ GameObject* Engine::Adopt(std::unique_ptr<GameObject> object, GameObject* parent
   GameObject* raw = object.get();
   raw->parent_ = nullptr;
   roots_.push_back(std::move(object));
+  ++sceneVersion_;
   raw->GoLive(this);
   raw->RefreshActive();
   return raw;
@@ -64,6 +65,7 @@ std::unique_ptr<GameObject> Engine::TakeRoot(GameObject& object) {
   if (it == roots_.end()) return nullptr;
   std::unique_ptr<GameObject> taken = std::move(*it);
   roots_.erase(it);
+  ++sceneVersion_;
   return taken;
 }
 
@@ -76,6 +78,7 @@ void Engine::Destroy(GameObject* object) {
 void Engine::Destroy(Component* component) {
   if (!component || component->destroying_) return;
   component->destroying_ = true;
+  ++sceneVersion_;
   pendingComponents_.emplace_back(component);
 }
 
@@ -286,6 +289,7 @@ void Engine::FlushDestroys() {
 
 void Engine::CallDestroyed(GameObject& object) {
   object.destroying_ = true;
+  ++sceneVersion_;
   for (auto& component : object.components_) {
     component->destroying_ = true;
     component->StopAllRoutines();
@@ -307,6 +311,7 @@ void Engine::DestroyNow(Component& component) {
   if (component.created_) component.Guarded("OnDestroy", [&] { component.OnDestroy(); });
   auto& list = component.owner_->components_;
   std::erase_if(list, [&](auto& c) { return c.get() == &component; });
+  ++sceneVersion_;
 }
 
 }  // namespace engine
