@@ -3,7 +3,6 @@
 // and the canvas's triangles, as bench_frames splits it (nothing drawn).
 // The ads should add under 0.2 ms ("extra_ms").
 #include <benchmark/benchmark.h>
-
 #include <time.h>
 
 #include <filesystem>

@@ -15,9 +15,13 @@ engine::ComponentRegistration<AdsManager> registration("AdsManager");
 using outside::FullScreenFormat;
 }  // namespace
 
-float AdsManager::GameTime() const { return static_cast<float>(GetEngine().GetTime().GameTime()); }
+float AdsManager::GameTime() const {
+  return static_cast<float>(GetEngine().GetTime().GameTime());
+}
 
-outside::ServiceSet& AdsManager::Services() { return GetEngine().Service<OutsideServices>().Get(); }
+outside::ServiceSet& AdsManager::Services() {
+  return GetEngine().Service<OutsideServices>().Get();
+}
 
 void AdsManager::OnCreate() {
   SingletonServices::OnCreate();
@@ -39,7 +43,9 @@ void AdsManager::OnFirstFrame() {
   InitializeFallbackAds();
 }
 
-void AdsManager::OnUpdate() { ExecuteOnMainThread.RunAll(); }
+void AdsManager::OnUpdate() {
+  ExecuteOnMainThread.RunAll();
+}
 
 void AdsManager::OnDestroy() {
   if (gate_) gate_->Close();
@@ -171,11 +177,11 @@ void AdsManager::BidThenLoad(FullScreenFormat format, const std::string& adUnitI
   }
   request = VideoAdRequest{320, 480, slotId};
   auto handOver = [this, format, adUnitId, load](const char* key) {
-    return Relay<const std::string&>([format, adUnitId, load, key](AdsManager& ads,
-                                                                   const std::string& value) {
-      ads.Services().mediation->SetLocalExtraParameter(format, adUnitId, key, value);
-      (ads.*load)();
-    });
+    return Relay<const std::string&>(
+        [format, adUnitId, load, key](AdsManager& ads, const std::string& value) {
+          ads.Services().mediation->SetLocalExtraParameter(format, adUnitId, key, value);
+          (ads.*load)();
+        });
   };
   bidder->RequestVideoAd(request->width, request->height, request->slotId,
                          handOver(outside::kBidResponseKey), handOver(outside::kBidErrorKey));
@@ -211,7 +217,9 @@ void AdsManager::OnInterstitialAdLoadFailedEvent(const outside::AdError& error) 
   RetryAfterBackOff(++retryInterstitialAttempt, &AdsManager::LoadInterstitialAd);
 }
 
-void AdsManager::OnInterstitialAdDisplayFailedEvent() { LoadInterstitialAd(); }
+void AdsManager::OnInterstitialAdDisplayFailedEvent() {
+  LoadInterstitialAd();
+}
 
 void AdsManager::OnInterstitialAdHiddenEvent() {
   PlayEvents::Ad("interstitial", "closed");
@@ -231,7 +239,9 @@ void AdsManager::OnRewardedAdLoadFailedEvent(const outside::AdError& error) {
   RetryAfterBackOff(++retryRewardedAttempt, &AdsManager::LoadRewardedAd);
 }
 
-void AdsManager::OnRewardedAdDisplayFailedEvent() { LoadRewardedAd(); }
+void AdsManager::OnRewardedAdDisplayFailedEvent() {
+  LoadRewardedAd();
+}
 
 void AdsManager::OnRewardedAdHiddenEvent() {
   PlayEvents::Ad("rewarded", "closed");

@@ -56,7 +56,8 @@ std::string FallbackFormat(const AdsManager& ads, const std::string& placementId
 
 void AdsManager::InitializeFallbackAds() {
   auto& fallback = Services().fallbackAds;
-  if (isInitializedFallbackAds || !fallback || fallback->IsInitialized() || !fallback->IsSupported())
+  if (isInitializedFallbackAds || !fallback || fallback->IsInitialized() ||
+      !fallback->IsSupported())
     return;
   if (!fallbackListener_) fallbackListener_ = std::make_shared<FallbackListener>(gate_);
   fallback->Initialize(fallbackAdsGameId, false, fallbackListener_);
@@ -92,8 +93,8 @@ void AdsManager::OnFallbackAdLoaded(const std::string& placementId) {
 void AdsManager::OnFallbackAdFailedToLoad(const std::string& placementId,
                                           outside::FallbackLoadError error,
                                           const std::string& message) {
-  engine::LogInfo("Error loading Ad Unit " + placementId + ": " + outside::ErrorName(error) + " - " +
-                  message);
+  engine::LogInfo("Error loading Ad Unit " + placementId + ": " + outside::ErrorName(error) +
+                  " - " + message);
   PlayEvents::Ad(FallbackFormat(*this, placementId), "failed");
 }
 
@@ -116,9 +117,10 @@ void AdsManager::FallbackAdsShowRewardedAd() {
 }
 
 void AdsManager::OnFallbackShowFailure(const std::string& placementId,
-                                       outside::FallbackShowError error, const std::string& message) {
-  engine::LogInfo("Error showing Ad Unit " + placementId + ": " + outside::ErrorName(error) + " - " +
-                  message);
+                                       outside::FallbackShowError error,
+                                       const std::string& message) {
+  engine::LogInfo("Error showing Ad Unit " + placementId + ": " + outside::ErrorName(error) +
+                  " - " + message);
 }
 
 void AdsManager::OnFallbackShowStart(const std::string& placementId) {
@@ -151,7 +153,8 @@ void AdsManager::OnFallbackShowComplete(const std::string& placementId,
   auto& fallback = Services().fallbackAds;
   if (placementId == fallbackInterstitialAdUnitId)
     ExecuteOnMainThread.Enqueue([self, fallback = fallback.get()] {
-      if (self && fallback) fallback->Load(self->fallbackInterstitialAdUnitId, self->fallbackListener_);
+      if (self && fallback)
+        fallback->Load(self->fallbackInterstitialAdUnitId, self->fallbackListener_);
     });
   else if (placementId == fallbackRewardedAdUnitId)
     ExecuteOnMainThread.Enqueue([self, fallback = fallback.get()] {

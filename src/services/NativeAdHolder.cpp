@@ -43,7 +43,8 @@ void NativeAdHolder::Loaded(std::optional<outside::NativeAd> ad,
                             std::optional<outside::AdError> error) {
   fetching_ = false;
   if (!ad) {
-    engine::LogInfo("Native ad failed to load: " + (error ? error->ToString() : std::string("no ad")));
+    engine::LogInfo("Native ad failed to load: " +
+                    (error ? error->ToString() : std::string("no ad")));
     PlayEvents::Ad("native", "failed");
     return;
   }

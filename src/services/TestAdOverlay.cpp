@@ -84,11 +84,11 @@ void TestAdOverlay::OnUpdate() {
   bool closable = elapsed_ >= ad.closableAfter;
   if (closeButton) closeButton->SetInteractable(closable);
   if (closeLabel)
-    closeLabel->text = closable ? "Close"
-                                : "Close in " + std::to_string(static_cast<int>(
-                                                    std::ceil(ad.closableAfter - elapsed_)));
-  if (GetEngine().Headless() &&
-      elapsed_ >= (ad.closeBeforeReward ? ad.seconds / 2 : ad.seconds))
+    closeLabel->text =
+        closable ? "Close"
+                 : "Close in " +
+                       std::to_string(static_cast<int>(std::ceil(ad.closableAfter - elapsed_)));
+  if (GetEngine().Headless() && elapsed_ >= (ad.closeBeforeReward ? ad.seconds / 2 : ad.seconds))
     Close();
 }
 

@@ -2,8 +2,8 @@
 
 #include <fstream>
 
-#include "outside/AdStandInSettings.h"
 #include "TestPaths.h"
+#include "outside/AdStandInSettings.h"
 #include "support/TestEngine.h"
 
 namespace {
@@ -16,6 +16,7 @@ TEST(AdStandInSettings, ReadsTheShippedFileAndNamesTheFieldOfABadOne) {
       << error;
   EXPECT_EQ(settings.interstitial.revenueUsd, 0.0021);
   EXPECT_EQ(settings.appOpen.revenueMicros, 1500);
+  EXPECT_EQ(settings.fallbackRewardedPlacement, "fallback-rewarded");
 
   test::TempDir dir;
   std::filesystem::path file = dir.Path() / "Ads.json";
@@ -26,7 +27,9 @@ TEST(AdStandInSettings, ReadsTheShippedFileAndNamesTheFieldOfABadOne) {
   for (Case c : {Case{"[]", "not a JSON object"}, Case{"{\"latency\": -1}", "\"latency\""},
                  Case{"{\"formats\": {\"banner\": {\"fill\": 1.5}}}", "formats.banner: \"fill\""},
                  Case{"{\"formats\": {\"rewarded\": 3}}", "formats.rewarded: must be an object"},
-                 Case{"{\"formats\": {\"interstitial\": {\"seconds\": \"5\"}}}", "\"seconds\""}}) {
+                 Case{"{\"formats\": {\"interstitial\": {\"seconds\": \"5\"}}}", "\"seconds\""},
+                 Case{"{\"formats\": {\"fallback\": {\"rewardedPlacement\": \"\"}}}",
+                      "\"rewardedPlacement\""}}) {
     std::ofstream(file) << c.text;
     outside::AdStandInSettings kept;
     EXPECT_FALSE(outside::ReadAdStandInSettings(file, kept, error)) << c.text;

@@ -28,8 +28,8 @@ struct Played {
 Played PlayHint(const test::TempDir& dir, const std::string& ads) {
   std::filesystem::path events = dir.Path() / "events.jsonl";
   Played played;
-  played.run = test::RunGame("--headless --level 5 --frames 1200 --tap Hint/Button@60 --ads " + ads +
-                             " --events " + Quote(events.string()) + " --data-dir " +
+  played.run = test::RunGame("--headless --level 5 --frames 1200 --tap Hint/Button@60 --ads " +
+                             ads + " --events " + Quote(events.string()) + " --data-dir " +
                              Quote(dir.Path().string()));
   for (const auto& line : ReadLines(events))
     if (line["event"] == "ad" && line["format"] == "rewarded")

@@ -44,20 +44,17 @@ void DesktopFallbackAds::Show(const std::string& placementId,
     });
     return;
   }
-  bool rewarded = placementId.find("rewarded") != std::string::npos;
+  bool rewarded = placementId == settings_.fallbackRewardedPlacement;
   const TestAdFormat& f = settings_.fallback;
   auto earned = std::make_shared<std::atomic<bool>>(!rewarded);
-  auto post = [this](std::function<void()> job) {
-    return [this, job] { worker_.Post(job); };
-  };
+  auto post = [this](std::function<void()> job) { return [this, job] { worker_.Post(job); }; };
   screen_->ShowFullScreen(
       {rewarded ? "Fallback rewarded" : "Fallback interstitial", f.seconds, f.closableAfter,
        rewarded, rewarded && settings_.headless && settings_.mode == AdsMode::Skip},
       {post([placementId, listener] { listener->OnFallbackShowStart(placementId); }),
-       [earned] { *earned = true; },
-       post([placementId, listener, earned] {
-         listener->OnFallbackShowComplete(placementId, *earned ? ShowCompletionState::Completed
-                                                               : ShowCompletionState::Skipped);
+       [earned] { *earned = true; }, post([placementId, listener, earned] {
+         listener->OnFallbackShowComplete(
+             placementId, *earned ? ShowCompletionState::Completed : ShowCompletionState::Skipped);
        })});
 }
 

@@ -32,8 +32,8 @@ const TestAdFormat& DesktopMediation::FormatSettings(FullScreenFormat format) co
 ImpressionData DesktopMediation::Impression(FullScreenFormat format,
                                             const std::string& adUnitId) const {
   bool rewarded = format == FullScreenFormat::Rewarded;
-  return {FormatSettings(format).revenueUsd, "Test Network", adUnitId, rewarded ? "REWARDED" : "INTER",
-          ""};
+  return {FormatSettings(format).revenueUsd, "Test Network", adUnitId,
+          rewarded ? "REWARDED" : "INTER", ""};
 }
 
 void DesktopMediation::Load(FullScreenFormat format, const std::string& adUnitId) {
