@@ -195,6 +195,13 @@ TEST_F(ShopSceneTest, AChosenLineStyleRestylesTheLinesOnScreenButNotReadyMadeOne
   Shop().lines[4]->OnclickItemInShop();
   EXPECT_EQ(drawn->lineRenderer->material, Looks().lineMaterials[4]);
   EXPECT_EQ(readyMade->lineRenderer->material, own);
+
+  // A stored id the styles do not have draws the first style.
+  SectionSettings::SetCurrentLineID(42);
+  Looks().ChangeLine();
+  EXPECT_EQ(drawn->lineRenderer->material, Looks().lineMaterials[0]);
+  EXPECT_TRUE(engine.Logged(engine::LogLevel::Warning,
+                            "The stored line id 42 is not in the shop; line 0 is used"));
 }
 
 TEST_F(ShopSceneTest, TheUnlockPopupOpensAboutASecondAfterLevel8IsReachedByNext) {
