@@ -1,5 +1,5 @@
-// The level select while it scrolls, at 1080x1920: the real main scene opened
-// on the list, the list moved on by a quick flick's distance every frame, for
+// The level select while it scrolls, at 1080x1920: the real main scene, the
+// list opened from the main menu, the list moved on by a quick flick's distance every frame, for
 // the game's 200 levels and for 2,000. Counters: the draw calls of the frame,
 // the cells ever made, and the most cells that fit the viewport at once.
 #include <benchmark/benchmark.h>
@@ -18,6 +18,7 @@
 #include "game/GameController.h"
 #include "game/SectionSettings.h"
 #include "ui/ListLevel.h"
+#include "ui/UIController.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ struct LevelSelect {
     for (int i = static_cast<int>(game.levels.size()); i < levels; ++i) game.levels.emplace_back(i);
     ListLevel& select = *ListLevel::instance;
     select.totalLevel = levels;
-    select.OnOpen(false, false);
+    UIController::instance->OnClickSelectLevel();  // from the main menu
     list = select.scroller.get();
     engine->RunSeconds(1);
     Render().DrawScreen();  // uploads textures, fills the glyph cache

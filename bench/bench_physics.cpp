@@ -1,5 +1,8 @@
 // One physics step of a ragdoll of ten hinged bodies falling onto three sprung chains of
-// fifteen nodes fixed at both ends: through our layer, and the same bodies in raw Box2D.
+// fifteen nodes fixed at both ends: through our layer, and the same world in raw Box2D
+// (the same drag, friction and masses, and a contact listener on the ragdoll on both
+// sides). A third world hangs the ragdoll over three lines built by the game's own line
+// from its real node templates.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
@@ -14,6 +17,9 @@
 #include "engine/physics/Joints2D.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/resources/Instantiate.h"
+#include "engine/resources/Template.h"
+#include "lines/Line.h"
 
 namespace {
 
@@ -25,6 +31,7 @@ constexpr int kChains = 3;
 constexpr int kNodes = 15;
 constexpr float kNodeGap = 0.35f;
 constexpr float kNodeRadius = 0.08f;
+constexpr float kAngularDrag = 0.05f;  // our bodies' default
 
 struct Part {
   const char* name;
@@ -68,14 +75,33 @@ struct OurScene {
   engine::Physics* physics = nullptr;
   engine::GameObject* torso = nullptr;
 
-  OurScene() {
+  // With the game's lines, or with chains of plain bodies like the raw world's.
+  explicit OurScene(bool gameLines = false) {
     engine::EngineOptions options;
     options.echoLog = false;
     options.settings = engine::AppSettings::ForDataDir(std::filesystem::temp_directory_path() /
                                                        "ferrowick-bench-physics");
     engine = std::make_unique<engine::Engine>(options);
     physics = &engine->Service<engine::Physics>();
+    AddRagdoll();
+    if (gameLines)
+      AddGameLines();
+    else
+      AddChains();
+    physics->SyncTransforms();
+  }
 
+  void AddGameLines() {
+    auto source = engine->GetResources().Load<engine::Template>("Line/Line");
+    if (!source) return;
+    for (int c = 0; c < kChains; ++c) {
+      Line* line = engine::Instantiate<Line>(*source);
+      if (line) line->InitLine(NodePosition(c, 0), NodePosition(c, kNodes - 1));
+    }
+    engine->Frame();  // the nodes' first frame
+  }
+
+  void AddRagdoll() {
     engine::GameObject* ragdoll = engine->CreateGameObject("Charactor");
     std::vector<engine::Rigidbody2D*> bodies;
     for (const Part& part : Ragdoll()) {
@@ -95,6 +121,9 @@ struct OurScene {
       bodies.push_back(body);
       if (!torso) torso = object;
     }
+  }
+
+  void AddChains() {
     for (int c = 0; c < kChains; ++c) {
       engine::GameObject* line = engine->CreateGameObject("Line");
       engine::Rigidbody2D* previous = nullptr;
@@ -114,19 +143,45 @@ struct OurScene {
         previous = body;
       }
     }
-    physics->SyncTransforms();
+  }
+};
+
+// Counts the ragdoll's contacts as our layer hears them: each new one, and each
+// touching one after every step.
+class RawContacts : public b2ContactListener {
+ public:
+  int count = 0;
+  void BeginContact(b2Contact* contact) override {
+    if (Ragdoll(contact)) ++count;
+  }
+  void AfterStep(b2World& world) {
+    for (b2Contact* c = world.GetContactList(); c; c = c->GetNext())
+      if (c->IsTouching() && Ragdoll(c)) ++count;
+  }
+
+ private:
+  static bool Ragdoll(b2Contact* contact) {
+    return contact->GetFixtureA()->GetBody()->GetUserData().pointer != 0 ||
+           contact->GetFixtureB()->GetBody()->GetUserData().pointer != 0;
   }
 };
 
 struct RawScene {
   b2World world{{0, -9.81f}};
   b2Body* torso = nullptr;
+  RawContacts contacts;
+
+  void Step() {
+    world.Step(kStep, 8, 3);
+    contacts.AfterStep(world);
+  }
 
   static b2Body* AddBody(b2World& world, b2BodyType type, Vector2 at, const b2Shape& shape,
                          float area, float mass) {
     b2BodyDef def;
     def.type = type;
     def.position.Set(at.x, at.y);
+    def.angularDamping = kAngularDrag;
     b2Body* body = world.CreateBody(&def);
     b2FixtureDef fixture;
     fixture.shape = &shape;
@@ -137,12 +192,14 @@ struct RawScene {
   }
 
   RawScene() {
+    world.SetContactListener(&contacts);
     std::vector<b2Body*> bodies;
     for (const Part& part : Ragdoll()) {
       b2PolygonShape box;
       box.SetAsBox(part.size.x / 2, part.size.y / 2);
       b2Body* body =
           AddBody(world, b2_dynamicBody, part.center, box, part.size.x * part.size.y, part.mass);
+      body->GetUserData().pointer = 1;  // a ragdoll part: its contacts are heard
       if (part.parent >= 0) {
         b2RevoluteJointDef hinge;
         hinge.Initialize(bodies[part.parent], body, {part.joint.x, part.joint.y});
@@ -184,11 +241,11 @@ void Report(benchmark::State& state, float torsoY) {
                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-void BM_OurPhysicsStep(benchmark::State& state) {
+void RunOurs(benchmark::State& state, bool gameLines) {
   float torsoY = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    auto scene = std::make_unique<OurScene>();
+    auto scene = std::make_unique<OurScene>(gameLines);
     state.ResumeTiming();
     for (int i = 0; i < kStepsPerRun; ++i) scene->physics->PhysicsStep(kStep);
     state.PauseTiming();
@@ -199,13 +256,18 @@ void BM_OurPhysicsStep(benchmark::State& state) {
   Report(state, torsoY);
 }
 
+void BM_OurPhysicsStep(benchmark::State& state) { RunOurs(state, false); }
+
+// The lines as the game builds them: its node templates, springs and drag.
+void BM_OurPhysicsStepOnGameLines(benchmark::State& state) { RunOurs(state, true); }
+
 void BM_RawBox2DStep(benchmark::State& state) {
   float torsoY = 0;
   for (auto _ : state) {
     state.PauseTiming();
     auto scene = std::make_unique<RawScene>();
     state.ResumeTiming();
-    for (int i = 0; i < kStepsPerRun; ++i) scene->world.Step(kStep, 8, 3);
+    for (int i = 0; i < kStepsPerRun; ++i) scene->Step();
     state.PauseTiming();
     torsoY = scene->torso->GetPosition().y;
     scene.reset();
@@ -217,4 +279,5 @@ void BM_RawBox2DStep(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_OurPhysicsStep)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OurPhysicsStepOnGameLines)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawBox2DStep)->Unit(benchmark::kMillisecond);

@@ -18,6 +18,7 @@
 #include "services/Bridge.h"
 #include "services/OutsideServices.h"
 #include "services/SettleServices.h"
+#include "services/TestAdOverlay.h"
 #include "ui/GamePlay.h"
 #include "ui/ListLevel.h"
 #include "ui/UIController.h"
@@ -115,8 +116,10 @@ int RunHeadlessPlay(engine::Engine& engine, const AppOptions& options, RunFiles&
   }
   const long levelFrame = frame;
   double idleSince = -1;
-  for (; frame < budget && !engine.QuitRequested(); ++frame) {
-    if (options.level && log.Ended() && !options.playOn) break;
+  // A full-screen ad that shows plays to its end, past the level's end and the default budget.
+  auto adShows = [&engine] { return TestAdOverlay::Showing(engine); };
+  for (; (frame < budget || (!options.frames && adShows())) && !engine.QuitRequested(); ++frame) {
+    if (options.level && log.Ended() && !options.playOn && !adShows()) break;
     if (log.WriteFailed()) break;
     if (driver) {
       driver->BeforeFrame(engine, log);

@@ -47,7 +47,8 @@ void Taps::BeforeFrame(engine::Engine& engine, long frame) {
     }
     if (found.size() > 1) {
       std::string names;
-      for (engine::GameObject* object : found) names += (names.empty() ? "" : ", ") + object->Path();
+      for (engine::GameObject* object : found)
+        names += (names.empty() ? "" : ", ") + object->Path();
       engine::LogWarning(where + std::to_string(found.size()) + " active UI objects match (" +
                          names + "); nothing is tapped");
       continue;

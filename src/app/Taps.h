@@ -11,7 +11,8 @@ namespace app {
 
 // The active UI objects whose path ends with path, at a name boundary
 // ("Hint/Button" matches "Canvas/GamePlay/LayoutGroup/Hint/Button", not "MyHint/Button").
-std::vector<engine::GameObject*> FindUiObjects(const engine::Engine& engine, const std::string& path);
+std::vector<engine::GameObject*> FindUiObjects(const engine::Engine& engine,
+                                               const std::string& path);
 
 // Plays the --tap options: each presses the centre of its object at its frame
 // and lets go one frame later, through the pointer path a click takes.

@@ -57,6 +57,11 @@ class PlayEvents {
   static void Popup(std::string name, std::string action) {
     Report("popup", {{"name", std::move(name)}, {"action", std::move(action)}});
   }
+  // format: "interstitial", "rewarded", "app_open", "banner" or "native";
+  // result: "loaded", "failed", "shown", "rewarded" or "closed".
+  static void Ad(std::string format, std::string result) {
+    Report("ad", {{"format", std::move(format)}, {"result", std::move(result)}});
+  }
   static void Lose(int level) {
     Report("lose", {{"level", level}, {"reaction", std::exchange(hitReaction_, "None")}});
   }

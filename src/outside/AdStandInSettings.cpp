@@ -18,8 +18,8 @@ bool ReadNumber(const nlohmann::json& doc, const std::string& where, const char*
   auto it = doc.find(key);
   if (it == doc.end()) return true;
   if (!it->is_number() || it->get<double>() < low || it->get<double>() > high) {
-    error = where + "\"" + key + "\" must be a number from " + nlohmann::json(low).dump() +
-            " to " + nlohmann::json(high).dump();
+    error = where + "\"" + key + "\" must be a number from " + nlohmann::json(low).dump() + " to " +
+            nlohmann::json(high).dump();
     return false;
   }
   out = it->get<double>();
@@ -46,6 +46,18 @@ bool ReadFormat(const nlohmann::json& formats, const char* name, TestAdFormat& f
   format.closableAfter = static_cast<float>(closable);
   format.revenueMicros = static_cast<int64_t>(micros);
   return ok;
+}
+bool ReadPlacement(const nlohmann::json& formats, std::string& placement, std::string& error) {
+  auto fallback = formats.find("fallback");
+  if (fallback == formats.end()) return true;
+  auto it = fallback->find("rewardedPlacement");
+  if (it == fallback->end()) return true;
+  if (!it->is_string() || it->get<std::string>().empty()) {
+    error = "formats.fallback: \"rewardedPlacement\" must be a placement id";
+    return false;
+  }
+  placement = it->get<std::string>();
+  return true;
 }
 }  // namespace
 
@@ -76,7 +88,8 @@ bool ReadAdStandInSettings(const std::filesystem::path& file, AdStandInSettings&
            ReadFormat(formats, "app_open", settings.appOpen, fieldError) &&
            ReadFormat(formats, "banner", settings.banner, fieldError) &&
            ReadFormat(formats, "native", settings.native, fieldError) &&
-           ReadFormat(formats, "fallback", settings.fallback, fieldError);
+           ReadFormat(formats, "fallback", settings.fallback, fieldError) &&
+           ReadPlacement(formats, settings.fallbackRewardedPlacement, fieldError);
     }
   }
   if (!ok) error = file.string() + ": " + fieldError;

@@ -14,11 +14,11 @@ enum class AdsMode { Test, NoFill, Skip };
 std::optional<AdsMode> ParseAdsMode(const std::string& text);
 
 struct TestAdFormat {
-  double fill = 1;           // share of loads that get an ad, 0 to 1
-  float seconds = 5;         // how long a full-screen ad counts down
-  float closableAfter = 0;   // when its close button starts to work
-  double revenueUsd = 0;     // mediation impressions
-  int64_t revenueMicros = 0; // second-service and native impressions
+  double fill = 1;            // share of loads that get an ad, 0 to 1
+  float seconds = 5;          // how long a full-screen ad counts down
+  float closableAfter = 0;    // when its close button starts to work
+  double revenueUsd = 0;      // mediation impressions
+  int64_t revenueMicros = 0;  // second-service and native impressions
 };
 
 // How the desktop test ads behave: assets/Settings/Ads.json and --ads.
@@ -32,6 +32,8 @@ struct AdStandInSettings {
   TestAdFormat banner{1, 0, 0, 0, 300};
   TestAdFormat native{1, 0, 0, 0, 800};
   TestAdFormat fallback{1, 8, 3, 0, 0};
+  // The fallback placement whose ads are rewarded; the others are interstitials.
+  std::string fallbackRewardedPlacement = "fallback-rewarded";
   bool Fills(double fill, double draw) const { return mode != AdsMode::NoFill && draw < fill; }
 };
 

@@ -6,7 +6,14 @@
 namespace outside {
 
 enum class FallbackInitializationError { Unknown, Internal, InvalidArgument, AdBlockerDetected };
-enum class FallbackLoadError { Unknown, Initialize_Failed, Internal_Error, Invalid_Argument, No_Fill, Timeout };
+enum class FallbackLoadError {
+  Unknown,
+  Initialize_Failed,
+  Internal_Error,
+  Invalid_Argument,
+  No_Fill,
+  Timeout
+};
 enum class FallbackShowError {
   Unknown,
   Not_Initialized,
@@ -28,7 +35,8 @@ class FallbackInitializationListener {
  public:
   virtual ~FallbackInitializationListener() = default;
   virtual void OnInitializationComplete() = 0;
-  virtual void OnInitializationFailed(FallbackInitializationError error, const std::string& message) = 0;
+  virtual void OnInitializationFailed(FallbackInitializationError error,
+                                      const std::string& message) = 0;
 };
 class FallbackLoadListener {
  public:
@@ -44,7 +52,8 @@ class FallbackShowListener {
                                      const std::string& message) = 0;
   virtual void OnFallbackShowStart(const std::string& placementId) = 0;
   virtual void OnFallbackShowClick(const std::string& placementId) = 0;
-  virtual void OnFallbackShowComplete(const std::string& placementId, ShowCompletionState state) = 0;
+  virtual void OnFallbackShowComplete(const std::string& placementId,
+                                      ShowCompletionState state) = 0;
 };
 
 // The fallback ad service: interstitial and rewarded placements of one game id.
@@ -56,8 +65,10 @@ class FallbackAds {
   virtual bool IsSupported() const = 0;
   virtual void Initialize(const std::string& gameId, bool testMode,
                           std::shared_ptr<FallbackInitializationListener> listener) = 0;
-  virtual void Load(const std::string& placementId, std::shared_ptr<FallbackLoadListener> listener) = 0;
-  virtual void Show(const std::string& placementId, std::shared_ptr<FallbackShowListener> listener) = 0;
+  virtual void Load(const std::string& placementId,
+                    std::shared_ptr<FallbackLoadListener> listener) = 0;
+  virtual void Show(const std::string& placementId,
+                    std::shared_ptr<FallbackShowListener> listener) = 0;
   virtual bool Busy() const { return false; }
 };
 

@@ -1,32 +1,13 @@
 #pragma once
 
-#include <atomic>
-#include <chrono>
-#include <optional>
-#include <string>
+#include "engine/net/Http.h"
 
 namespace outside {
 
-struct HttpResponse {
-  long status = 0;          // 0: no answer (connection error, timeout, too large)
-  std::string body;
-  std::string error;        // why there was no answer
-  std::optional<std::string> retryAfter;  // the Retry-After header, when sent
-};
-
-struct HttpRequest {
-  std::string url;
-  std::string body;         // POST when not empty
-  std::string contentType = "application/json";
-  std::chrono::milliseconds timeout{5000};
-  const std::atomic<bool>* cancel = nullptr;  // gives up when it becomes true
-};
-
-// One bounded request over HTTP or HTTPS (peers are verified); never throws.
-HttpResponse Send(const HttpRequest& request);
-
-// Seconds to wait from a Retry-After value (delay seconds or an HTTP date), from now.
-std::optional<std::chrono::seconds> ParseRetryAfter(const std::string& value,
-                                                    std::chrono::system_clock::time_point now);
+// The services' requests go through the engine's HTTP client.
+using engine::HttpRequest;
+using engine::HttpResponse;
+using engine::ParseRetryAfter;
+using engine::Send;
 
 }  // namespace outside

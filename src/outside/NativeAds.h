@@ -23,7 +23,8 @@ class NativeAds {
   // Answers once, on the service's thread, with an ad or an error.
   virtual void Load(std::function<void(std::optional<NativeAd>, std::optional<AdError>)> done) = 0;
   // The ad was seen; paid answers with what the impression earned.
-  virtual void RecordImpression(const std::string& adId, std::function<void(const AdValue&)> paid) = 0;
+  virtual void RecordImpression(const std::string& adId,
+                                std::function<void(const AdValue&)> paid) = 0;
   virtual bool Busy() const { return false; }
 };
 

@@ -7,15 +7,18 @@ namespace outside {
 
 // A full-screen test ad as the desktop ad services show it.
 struct TestAd {
-  std::string format;         // as the card names it: "Interstitial", "Rewarded", ...
-  float seconds = 5;          // countdown
-  float closableAfter = 0;    // the close button works from then on
-  bool rewarded = false;      // the reward is earned when the countdown ends
+  std::string format;              // as the card names it: "Interstitial", "Rewarded", ...
+  float seconds = 5;               // countdown
+  float closableAfter = 0;         // the close button works from then on
+  bool rewarded = false;           // the reward is earned when the countdown ends
   bool closeBeforeReward = false;  // a headless run closes it halfway, unrewarded
 };
 
 struct TestAdAnswers {
   std::function<void()> shown, rewarded, closed;
+  // Not shown, with the reason: another full-screen ad is up, as a real
+  // network refuses a second one.
+  std::function<void(const std::string&)> failed;
 };
 
 // Where the desktop ad services draw their test ads: the game window. Callable

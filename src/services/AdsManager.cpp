@@ -5,6 +5,7 @@
 #include <mutex>
 #include <thread>
 
+#include "game/PlayEvents.h"
 #include "services/AdsManagerGate.h"
 #include "services/OutsideServices.h"
 
@@ -14,9 +15,13 @@ engine::ComponentRegistration<AdsManager> registration("AdsManager");
 using outside::FullScreenFormat;
 }  // namespace
 
-float AdsManager::GameTime() const { return static_cast<float>(GetEngine().GetTime().GameTime()); }
+float AdsManager::GameTime() const {
+  return static_cast<float>(GetEngine().GetTime().GameTime());
+}
 
-outside::ServiceSet& AdsManager::Services() { return GetEngine().Service<OutsideServices>().Get(); }
+outside::ServiceSet& AdsManager::Services() {
+  return GetEngine().Service<OutsideServices>().Get();
+}
 
 void AdsManager::OnCreate() {
   SingletonServices::OnCreate();
@@ -38,7 +43,9 @@ void AdsManager::OnFirstFrame() {
   InitializeFallbackAds();
 }
 
-void AdsManager::OnUpdate() { ExecuteOnMainThread.RunAll(); }
+void AdsManager::OnUpdate() {
+  ExecuteOnMainThread.RunAll();
+}
 
 void AdsManager::OnDestroy() {
   if (gate_) gate_->Close();
@@ -114,7 +121,9 @@ outside::MediationEvents AdsManager::MediationListeners(FullScreenFormat format)
   events.loadFailed = Relay<Unit, Error>([rewarded](AdsManager& ads, Unit, Error error) {
     rewarded ? ads.OnRewardedAdLoadFailedEvent(error) : ads.OnInterstitialAdLoadFailedEvent(error);
   });
-  events.displayed = [](Unit, Info) {};
+  events.displayed = Relay<Unit, Info>([rewarded](AdsManager&, Unit, Info) {
+    PlayEvents::Ad(rewarded ? "rewarded" : "interstitial", "shown");
+  });
   events.clicked = [](Unit, Info) {};
   events.hidden = Relay<Unit, Info>([rewarded](AdsManager& ads, Unit, Info) {
     rewarded ? ads.OnRewardedAdHiddenEvent() : ads.OnInterstitialAdHiddenEvent();
@@ -168,11 +177,11 @@ void AdsManager::BidThenLoad(FullScreenFormat format, const std::string& adUnitI
   }
   request = VideoAdRequest{320, 480, slotId};
   auto handOver = [this, format, adUnitId, load](const char* key) {
-    return Relay<const std::string&>([format, adUnitId, load, key](AdsManager& ads,
-                                                                   const std::string& value) {
-      ads.Services().mediation->SetLocalExtraParameter(format, adUnitId, key, value);
-      (ads.*load)();
-    });
+    return Relay<const std::string&>(
+        [format, adUnitId, load, key](AdsManager& ads, const std::string& value) {
+          ads.Services().mediation->SetLocalExtraParameter(format, adUnitId, key, value);
+          (ads.*load)();
+        });
   };
   bidder->RequestVideoAd(request->width, request->height, request->slotId,
                          handOver(outside::kBidResponseKey), handOver(outside::kBidErrorKey));
@@ -198,40 +207,51 @@ void AdsManager::RetryAfterBackOff(int attempt, void (AdsManager::*load)()) {
 
 void AdsManager::OnInterstitialAdLoadedEvent() {
   engine::LogInfo("OnInterstitialAdLoaded");
+  PlayEvents::Ad("interstitial", "loaded");
   retryInterstitialAttempt = 0;
 }
 
 void AdsManager::OnInterstitialAdLoadFailedEvent(const outside::AdError& error) {
   engine::LogInfo("OnInterstitialAdLoadFailed: " + error.ToString());
+  PlayEvents::Ad("interstitial", "failed");
   RetryAfterBackOff(++retryInterstitialAttempt, &AdsManager::LoadInterstitialAd);
 }
 
-void AdsManager::OnInterstitialAdDisplayFailedEvent() { LoadInterstitialAd(); }
+void AdsManager::OnInterstitialAdDisplayFailedEvent() {
+  LoadInterstitialAd();
+}
 
 void AdsManager::OnInterstitialAdHiddenEvent() {
+  PlayEvents::Ad("interstitial", "closed");
   lastTimeShowAd = GameTime();
   LoadInterstitialAd();
 }
 
 void AdsManager::OnRewardedAdLoadedEvent() {
   engine::LogInfo("OnRewardedAdLoaded");
+  PlayEvents::Ad("rewarded", "loaded");
   retryRewardedAttempt = 0;
 }
 
 void AdsManager::OnRewardedAdLoadFailedEvent(const outside::AdError& error) {
   engine::LogInfo("OnRewardedAdLoadFailed: " + error.ToString());
+  PlayEvents::Ad("rewarded", "failed");
   RetryAfterBackOff(++retryRewardedAttempt, &AdsManager::LoadRewardedAd);
 }
 
-void AdsManager::OnRewardedAdDisplayFailedEvent() { LoadRewardedAd(); }
+void AdsManager::OnRewardedAdDisplayFailedEvent() {
+  LoadRewardedAd();
+}
 
 void AdsManager::OnRewardedAdHiddenEvent() {
+  PlayEvents::Ad("rewarded", "closed");
   lastTimeShowAd = GameTime();
   LoadRewardedAd();
 }
 
 void AdsManager::OnRewardedAdReceivedRewardEvent() {
   engine::LogInfo("Rewarded ad received reward");
+  PlayEvents::Ad("rewarded", "rewarded");
   ExecuteOnMainThread.Enqueue([self = engine::Ref<AdsManager>(this)] {
     if (!self || !self->OnRewardEarned) return;
     Callback<> reward = std::exchange(self->OnRewardEarned, nullptr);

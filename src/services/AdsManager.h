@@ -92,7 +92,8 @@ class AdsManager : public SingletonServices<AdsManager> {
   void FallbackAdsShowRewardedAd();
   // The fallback service's listener operations.
   void OnInitializationComplete();
-  void OnInitializationFailed(outside::FallbackInitializationError error, const std::string& message);
+  void OnInitializationFailed(outside::FallbackInitializationError error,
+                              const std::string& message);
   void OnFallbackAdLoaded(const std::string& placementId);
   void OnFallbackAdFailedToLoad(const std::string& placementId, outside::FallbackLoadError error,
                                 const std::string& message);

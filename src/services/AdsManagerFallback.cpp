@@ -1,4 +1,5 @@
 // The fallback ad service, asked when the mediation service has no ad ready.
+#include "game/PlayEvents.h"
 #include "services/AdsManager.h"
 #include "services/AdsManagerGate.h"
 #include "services/OutsideServices.h"
@@ -46,9 +47,17 @@ class AdsManager::FallbackListener : public outside::FallbackInitializationListe
   std::shared_ptr<Gate> gate_;
 };
 
+namespace {
+// The format a fallback placement serves, as play events name it.
+std::string FallbackFormat(const AdsManager& ads, const std::string& placementId) {
+  return placementId == ads.fallbackRewardedAdUnitId ? "rewarded" : "interstitial";
+}
+}  // namespace
+
 void AdsManager::InitializeFallbackAds() {
   auto& fallback = Services().fallbackAds;
-  if (isInitializedFallbackAds || !fallback || fallback->IsInitialized() || !fallback->IsSupported())
+  if (isInitializedFallbackAds || !fallback || fallback->IsInitialized() ||
+      !fallback->IsSupported())
     return;
   if (!fallbackListener_) fallbackListener_ = std::make_shared<FallbackListener>(gate_);
   fallback->Initialize(fallbackAdsGameId, false, fallbackListener_);
@@ -78,13 +87,15 @@ void AdsManager::FallbackAdsLoadAd() {
 
 void AdsManager::OnFallbackAdLoaded(const std::string& placementId) {
   engine::LogInfo("Ad Loaded: " + placementId);
+  PlayEvents::Ad(FallbackFormat(*this, placementId), "loaded");
 }
 
 void AdsManager::OnFallbackAdFailedToLoad(const std::string& placementId,
                                           outside::FallbackLoadError error,
                                           const std::string& message) {
-  engine::LogInfo("Error loading Ad Unit " + placementId + ": " + outside::ErrorName(error) + " - " +
-                  message);
+  engine::LogInfo("Error loading Ad Unit " + placementId + ": " + outside::ErrorName(error) +
+                  " - " + message);
+  PlayEvents::Ad(FallbackFormat(*this, placementId), "failed");
 }
 
 void AdsManager::FallbackAdsShowInterstitialAd() {
@@ -106,13 +117,15 @@ void AdsManager::FallbackAdsShowRewardedAd() {
 }
 
 void AdsManager::OnFallbackShowFailure(const std::string& placementId,
-                                       outside::FallbackShowError error, const std::string& message) {
-  engine::LogInfo("Error showing Ad Unit " + placementId + ": " + outside::ErrorName(error) + " - " +
-                  message);
+                                       outside::FallbackShowError error,
+                                       const std::string& message) {
+  engine::LogInfo("Error showing Ad Unit " + placementId + ": " + outside::ErrorName(error) +
+                  " - " + message);
 }
 
 void AdsManager::OnFallbackShowStart(const std::string& placementId) {
   engine::LogInfo("Start Show Ad Unit " + placementId);
+  PlayEvents::Ad(FallbackFormat(*this, placementId), "shown");
 }
 
 void AdsManager::OnFallbackShowClick(const std::string& placementId) {
@@ -122,11 +135,13 @@ void AdsManager::OnFallbackShowClick(const std::string& placementId) {
 void AdsManager::OnFallbackShowComplete(const std::string& placementId,
                                         outside::ShowCompletionState showCompletionState) {
   engine::LogInfo("Complete Show Ad Unit " + placementId);
+  PlayEvents::Ad(FallbackFormat(*this, placementId), "closed");
   lastTimeShowAd = GameTime();
   engine::Ref<AdsManager> self = this;
   if (placementId == fallbackRewardedAdUnitId &&
       showCompletionState == outside::ShowCompletionState::Completed) {
     engine::LogInfo("Fallback rewarded ad completed: " + placementId);
+    PlayEvents::Ad("rewarded", "rewarded");
     ExecuteOnMainThread.Enqueue([self] {
       if (!self) return;
       self->lastTimeShowAd = self->GameTime();
@@ -138,7 +153,8 @@ void AdsManager::OnFallbackShowComplete(const std::string& placementId,
   auto& fallback = Services().fallbackAds;
   if (placementId == fallbackInterstitialAdUnitId)
     ExecuteOnMainThread.Enqueue([self, fallback = fallback.get()] {
-      if (self && fallback) fallback->Load(self->fallbackInterstitialAdUnitId, self->fallbackListener_);
+      if (self && fallback)
+        fallback->Load(self->fallbackInterstitialAdUnitId, self->fallbackListener_);
     });
   else if (placementId == fallbackRewardedAdUnitId)
     ExecuteOnMainThread.Enqueue([self, fallback = fallback.get()] {

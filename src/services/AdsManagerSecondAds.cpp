@@ -1,6 +1,7 @@
 // The second ad service's app-open ad and banner, and the revenue reports.
 #include <sstream>
 
+#include "game/PlayEvents.h"
 #include "services/AdsManager.h"
 #include "services/AdsManagerGate.h"
 #include "services/OutsideServices.h"
@@ -51,29 +52,40 @@ void AdsManager::LoadAppOpenAd() {
   engine::LogInfo("Loading the app open ad.");
   using Ad = std::shared_ptr<outside::AppOpenAd>;
   using Error = std::optional<outside::AdError>;
-  second->LoadAppOpenAd(appOpenAdUnitId, {}, Relay<Ad, Error>([](AdsManager& ads, Ad ad, Error error) {
-    if (error) {
-      engine::LogInfo("App open ad failed to load with error: " + error->message);
-      return;
-    }
-    if (!ad) {
-      engine::LogInfo("App open ad failed to load.");
-      return;
-    }
-    engine::LogInfo("App Open ad loaded. Please background the app and return.");
-    ads.appOpenAd = ad;
-    ads.appOpenExpireTime = ads.Now() + ads.APPOPEN_TIMEOUT;
-    auto reload = ads.Relay<>([](AdsManager& self) {
-      self.ExecuteOnMainThread.Enqueue([ref = engine::Ref<AdsManager>(&self)] {
-        if (ref) ref->LoadAppOpenAd();
-      });
-    });
-    ad->OnAdFullScreenContentClosed = reload;
-    ad->OnAdFullScreenContentFailed = [reload](const outside::AdError&) { reload(); };
-    ad->OnAdPaid = ads.Relay<const outside::AdValue&>(
-        [](AdsManager& self, const outside::AdValue& value) { self.AppOpenAdHandleAdPaidEvent(value); });
-    ad->OnAdFullScreenContentOpened = ad->OnAdImpressionRecorded = ad->OnAdClicked = [] {};
-  }));
+  second->LoadAppOpenAd(
+      appOpenAdUnitId, {}, Relay<Ad, Error>([](AdsManager& ads, Ad ad, Error error) {
+        if (error) {
+          engine::LogInfo("App open ad failed to load with error: " + error->message);
+          PlayEvents::Ad("app_open", "failed");
+          return;
+        }
+        if (!ad) {
+          engine::LogInfo("App open ad failed to load.");
+          PlayEvents::Ad("app_open", "failed");
+          return;
+        }
+        engine::LogInfo("App Open ad loaded. Please background the app and return.");
+        PlayEvents::Ad("app_open", "loaded");
+        ads.appOpenAd = ad;
+        ads.appOpenExpireTime = ads.Now() + ads.APPOPEN_TIMEOUT;
+        auto reload = ads.Relay<>([](AdsManager& self) {
+          self.ExecuteOnMainThread.Enqueue([ref = engine::Ref<AdsManager>(&self)] {
+            if (ref) ref->LoadAppOpenAd();
+          });
+        });
+        ad->OnAdFullScreenContentClosed = ads.Relay<>([reload](AdsManager&) {
+          PlayEvents::Ad("app_open", "closed");
+          reload();
+        });
+        ad->OnAdFullScreenContentFailed = [reload](const outside::AdError&) { reload(); };
+        ad->OnAdPaid =
+            ads.Relay<const outside::AdValue&>([](AdsManager& self, const outside::AdValue& value) {
+              self.AppOpenAdHandleAdPaidEvent(value);
+            });
+        ad->OnAdFullScreenContentOpened =
+            ads.Relay<>([](AdsManager&) { PlayEvents::Ad("app_open", "shown"); });
+        ad->OnAdImpressionRecorded = ad->OnAdClicked = [] {};
+      }));
 }
 
 bool AdsManager::IsAppOpenAdAvailable() {
@@ -97,11 +109,13 @@ void AdsManager::CreateBannerView() {
   if (!second) return;
   // A view whose load failed is never shown or used again.
   if (bannerView && bannerView != currentBannerView) bannerView->Destroy();
-  bannerView = second->CreateBannerView(
-      bannerAdUnitId, second->AnchoredAdaptiveBannerSizeWithFullWidth(), outside::AdPosition::Bottom);
+  bannerView =
+      second->CreateBannerView(bannerAdUnitId, second->AnchoredAdaptiveBannerSizeWithFullWidth(),
+                               outside::AdPosition::Bottom);
   std::weak_ptr<outside::BannerView> view = bannerView;
   bannerView->OnBannerAdLoaded = Relay<>([view](AdsManager& ads) {
     engine::LogInfo("Banner was loaded.");
+    PlayEvents::Ad("banner", "loaded");
     ads.ExecuteOnMainThread.Enqueue([ref = engine::Ref<AdsManager>(&ads), view] {
       AdsManager* self = ref.get();
       if (!self) return;
@@ -110,12 +124,14 @@ void AdsManager::CreateBannerView() {
         self->currentBannerView->Destroy();
       }
       self->currentBannerView = self->bannerView;
+      PlayEvents::Ad("banner", "shown");
       self->RestartBannerRefresh();
     });
   });
   bannerView->OnBannerAdLoadFailed =
       Relay<const outside::AdError&>([](AdsManager& ads, const outside::AdError& error) {
         engine::LogInfo("Failed to load banner. Error: " + error.ToString());
+        PlayEvents::Ad("banner", "failed");
         ads.ExecuteOnMainThread.Enqueue([ref = engine::Ref<AdsManager>(&ads)] {
           if (ref) ref->RestartBannerRefresh();
         });
@@ -189,17 +205,18 @@ void AdsManager::TrackRevenue(const std::string& adUnitId,
     double revenue = impressionData.Revenue;
     if (services.analytics) {
       std::string platform = services.mediation ? services.mediation->PlatformName() : "";
-      services.analytics->LogEvent("ad_impression", {{"ad_platform", platform},
-                                                     {"ad_source", impressionData.NetworkName},
-                                                     {"ad_unit_name", impressionData.AdUnitIdentifier},
-                                                     {"ad_format", impressionData.AdFormat},
-                                                     {"value", revenue},
-                                                     {"currency", std::string("USD")}});
+      services.analytics->LogEvent("ad_impression",
+                                   {{"ad_platform", platform},
+                                    {"ad_source", impressionData.NetworkName},
+                                    {"ad_unit_name", impressionData.AdUnitIdentifier},
+                                    {"ad_format", impressionData.AdFormat},
+                                    {"value", revenue},
+                                    {"currency", std::string("USD")}});
     }
     if (!services.attribution) return;
-    services.attribution->TrackAdRevenue({outside::kAdRevenueSourceMediation, revenue, "USD",
-                                          impressionData.NetworkName,
-                                          impressionData.AdUnitIdentifier, impressionData.Placement});
+    services.attribution->TrackAdRevenue(
+        {outside::kAdRevenueSourceMediation, revenue, "USD", impressionData.NetworkName,
+         impressionData.AdUnitIdentifier, impressionData.Placement});
     services.attribution->TrackEvent({kRevenueEventToken, revenue, "USD"});
   });
 }
@@ -211,7 +228,7 @@ void AdsManager::TrackSecondAdsRevenue(const char* what, const outside::AdValue&
     // Single precision, as the service's own conversion does.
     double amount = static_cast<double>(static_cast<float>(adValue.Value) / 1000000.0f);
     outside::AdRevenue record{outside::kAdRevenueSourceSecondAds, amount, adValue.CurrencyCode,
-                              network ? network() : "", "", ""};
+                              network ? network() : "",           "",     ""};
     auto& attribution = self->Services().attribution;
     if (attribution) attribution->TrackAdRevenue(record);
     std::ostringstream text;

@@ -13,7 +13,8 @@ void GameAdScreen::ShowFullScreen(const outside::TestAd& ad, outside::TestAdAnsw
 
 void GameAdScreen::SetBanner(int id, const std::string& label, bool visible) {
   mainThread_->Post([engine = engine_, id, label, visible] {
-    if (TestAdOverlay* overlay = TestAdOverlay::Find(*engine)) overlay->SetBanner(id, label, visible);
+    if (TestAdOverlay* overlay = TestAdOverlay::Find(*engine))
+      overlay->SetBanner(id, label, visible);
   });
 }
 

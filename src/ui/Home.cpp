@@ -1,6 +1,7 @@
 #include "ui/Home.h"
 
 #include "game/TaskUtil.h"
+#include "ui/UIController.h"
 
 namespace {
 engine::ComponentRegistration<Home> registration("Home");
@@ -22,6 +23,13 @@ void Home::Describe(engine::FieldList<Home>& f) {
 
 void Home::OnShow() {
   PlayLogoAnim();
+  UIController* ui = UIController::instance.get();
+  if (ui && ui->nativeAdHome && ui->nativeAdHome->IsLoaded()) ui->nativeAdHome->DisableAd(false);
+}
+
+void Home::OnHide() {
+  UIController* ui = UIController::instance.get();
+  if (ui && ui->nativeAdHome) ui->nativeAdHome->DisableAd(true);
 }
 
 void Home::PlayLogoAnim() {

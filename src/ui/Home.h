@@ -19,4 +19,5 @@ class Home : public engine::Component {
 
  protected:
   void OnShow() override;
+  void OnHide() override;
 };

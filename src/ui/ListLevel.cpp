@@ -8,6 +8,7 @@
 #include "game/SectionSettings.h"
 #include "services/Bridge.h"
 #include "ui/GamePlay.h"
+#include "ui/NativeAdCellView.h"
 #include "ui/UIController.h"
 
 engine::Ref<ListLevel> ListLevel::instance;
@@ -93,12 +94,12 @@ ListLevel::Jump ListLevel::JumpFor(bool scrollToFirst, bool firstOpen, int total
                                    int currentLevel, int perRow) {
   int lastRow = RowOf(total, perRow);
   if (firstOpen) {
-    if (lastRow - RowOf(lastLevel, perRow) < 3) return {lastRow, 1};
+    if (lastRow - RowOf(lastLevel, perRow) < 3) return {lastRow, 1, true};
     return {RowOf(lastLevel, perRow), 0.5f};
   }
   if (scrollToFirst) return {0, 0.5f};
   int current = RowOf(currentLevel, perRow);
-  if (lastRow - current < 3) return {lastRow, 1};
+  if (lastRow - current < 3) return {lastRow, 1, true};
   return {current, 0.5f};
 }
 
@@ -119,14 +120,18 @@ void ListLevel::OnOpen(bool scrollToFirst, bool firstOpen) {
     GameController* game = GameController::instance.get();
     Jump jump = JumpFor(scrollToFirst, firstOpen, totalLevel, SectionSettings::LastLevel(),
                         game ? game->currentLevelID : 1, numberOfCellsPerRow);
-    scroller->JumpToDataIndex(jump.index, jump.offset, jump.offset, true);
+    // The row index alone would stop short of the end when the native-ad entry stands above it.
+    int index = jump.end ? static_cast<int>(_data.size()) - 1 : jump.index;
+    scroller->JumpToDataIndex(index, jump.offset, jump.offset, true);
   }
+  if (nativeAd && nativeAd->IsLoaded()) nativeAd->DisableAd(false);
   if (!wasShown) PlayEvents::Popup("level_select", "open");
 }
 
 void ListLevel::OnClose() {
   bool wasShown = container && container->ActiveSelf();
   if (container) container->SetActive(false);
+  if (nativeAd) nativeAd->DisableAd(true);
   if (wasShown) PlayEvents::Popup("level_select", "close");
 }
 
@@ -174,6 +179,7 @@ engine::ListCellView* ListLevel::GetCellView(engine::RecyclingListView& list, in
     cell->SetData(_data, row);
   } else if (Is<NativeAdData>(entry)) {
     cell->Owner().SetName("Native Ad");
+    if (auto* adCell = dynamic_cast<NativeAdCellView*>(cell)) nativeAd = adCell->nativeAd;
   } else {
     cell->Owner().SetName("[Cross Ads]");
   }

@@ -8,16 +8,19 @@
 #include "engine/resources/ComponentRegistry.h"
 #include "engine/resources/Template.h"
 #include "engine/ui/RecyclingListView.h"
+#include "services/NativeAdHolder.h"
 #include "ui/ListData.h"
 
 // The level select: a list of rows of levels, a native-ad cell below the row of
 // the current level and a cross-promotion footer, fed to a recycling list view.
 class ListLevel : public engine::Component, public engine::ListViewDelegate {
  public:
-  // Where the list jumps as it opens: an entry, placed by a fraction down the viewport.
+  // Where the list jumps as it opens: an entry, placed by a fraction down the
+  // viewport, or the end of the list (its last entry, whatever stands above it).
   struct Jump {
     int index = 0;
     float offset = 0.5f;  // scroller and cell offset alike
+    bool end = false;
   };
 
   static engine::Ref<ListLevel> instance;
@@ -28,6 +31,7 @@ class ListLevel : public engine::Component, public engine::ListViewDelegate {
   std::shared_ptr<engine::Template> rowCellViewTemplate, footerCellViewTemplate,
       nativeAdCellViewTemplate;
   int32_t numberOfCellsPerRow = 2;
+  engine::Ref<NativeAdHolder> nativeAd;  // the native-ad cell's, once the list made it
   // The number of levels listed: the game's total; benchmarks list more.
   int32_t totalLevel;
 

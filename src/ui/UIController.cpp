@@ -11,6 +11,7 @@
 #include "game/GameController.h"
 #include "game/SectionSettings.h"
 #include "game/TaskUtil.h"
+#include "services/AdsManager.h"
 #include "services/Bridge.h"
 #include "shop/ItemInShop.h"
 #include "shop/ItemPreview.h"
@@ -82,6 +83,7 @@ void UIController::Describe(engine::FieldList<UIController>& f) {
       .Field("soundImage", &UIController::soundImage)
       .Field("soundEnableSprite", &UIController::soundEnableSprite)
       .Field("soundDisableSprite", &UIController::soundDisableSprite)
+      .Field("nativeAdHome", &UIController::nativeAdHome)
       .Method("BackToMain", &UIController::BackToMain)
       .Method("OnPlayButtonClick", &UIController::OnPlayButtonClick)
       .Method("OnClickSelectLevel", &UIController::OnClickSelectLevel)
@@ -124,6 +126,10 @@ void UIController::OnFirstFrame() {
     PlayMusic(&SoundManager::listMusicMainMenu);
   }
   StartRoutine(CheckInternetCO());
+  if (nativeAdHome)
+    nativeAdHome->AddPaidListener([](const outside::AdValue& value) {
+      if (AdsManager* ads = AdsManager::Instance()) ads->ImmersiveAdsHandleAdPaidEvent(value);
+    });
 }
 
 engine::Routine UIController::CheckInternetCO() {
@@ -200,6 +206,7 @@ void UIController::OnClickPrivacyPolicy() {
 
 void UIController::OnCLickShopBtn() {
   if (shopPopup) shopPopup->OnOpen();
+  if (menuObj && menuObj->ActiveInHierarchy() && nativeAdHome) nativeAdHome->DisableAd(true);
 }
 
 void UIController::SetUpNewUnlockItem() {

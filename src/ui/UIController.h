@@ -11,6 +11,7 @@
 #include "engine/skeleton/SkeletonGraphic.h"
 #include "engine/ui/UiImage.h"
 #include "game/Callback.h"
+#include "services/NativeAdHolder.h"
 
 class CrossAdsEvent;
 class GamePlay;
@@ -54,6 +55,7 @@ class UIController : public engine::Component {
   std::shared_ptr<engine::Sprite> soundEnableSprite, soundDisableSprite;
   engine::Ref<ItemInShop> currentItem;  // the locked item offered in play; not editor-set
   State currentState = State::None;
+  engine::Ref<NativeAdHolder> nativeAdHome;  // the main menu's native ad
   bool settingGroupShowing = false;
   bool isPlaySettingAnim = false;
 

@@ -32,7 +32,9 @@ int RunFerrowick(const std::string& args, std::string* err = nullptr) {
 std::vector<nlohmann::json> ReadEvents(const std::filesystem::path& file) {
   std::vector<nlohmann::json> events;
   std::ifstream in(file);
-  for (std::string line; std::getline(in, line);) events.push_back(nlohmann::json::parse(line));
+  // The ads' own events are not what these runs test.
+  for (std::string line; std::getline(in, line);)
+    if (auto event = nlohmann::json::parse(line); event["event"] != "ad") events.push_back(event);
   return events;
 }
 

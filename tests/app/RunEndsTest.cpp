@@ -93,7 +93,7 @@ TEST(RunEnds, AStoredLastLevelDoesNotCoverTheAskedLevel) {
   std::ifstream in(events);
   std::vector<std::string> names;
   for (std::string line; std::getline(in, line);)
-    names.push_back(nlohmann::json::parse(line)["event"]);
+    if (std::string name = nlohmann::json::parse(line)["event"]; name != "ad") names.push_back(name);
   EXPECT_EQ(names, (std::vector<std::string>{"level_loaded", "stroke", "line_created", "lose"}));
 }
 

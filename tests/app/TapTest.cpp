@@ -41,9 +41,10 @@ TEST_F(TapRun, TapsTheObjectThroughThePointerAsAClickWould) {
                      Quote(events.string()) + data);
   ASSERT_EQ(run.status, 0) << run.err;
   std::ifstream in(events);
-  std::string line;
-  ASSERT_TRUE(std::getline(in, line)) << "the menu's Play button starts a level";
-  EXPECT_EQ(nlohmann::json::parse(line)["event"], "level_loaded");
+  bool started = false;
+  for (std::string line; std::getline(in, line);)
+    started |= nlohmann::json::parse(line)["event"] == "level_loaded";
+  EXPECT_TRUE(started) << "the menu's Play button starts a level";
 }
 
 TEST_F(TapRun, NoMatchOrSeveralMatchesAreLoggedAndTapNothing) {

@@ -175,6 +175,31 @@ TEST(FaultyCallbacks, AThrowingStepIsLoggedWithItsPathAndTheFrameGoesOn) {
   }
 }
 
+TEST(StepOrder, ObjectsShownAndHiddenWhileTimeIsFrozenStepInShownOrderOnceItRuns) {
+  test::TestEngine engine;
+  Journal journal;
+  Stepper* a = AddStepper(*engine, journal, "A");
+  AddStepper(*engine, journal, "B");
+  engine->Frame();
+  engine->GetTime().SetTimeScale(0);  // no physics step runs: nothing closes its list's holes
+  for (int i = 0; i < 2000; ++i) {
+    a->Owner().SetActive(false);
+    a->Owner().SetActive(true);
+    if (i % 100 == 0) engine->Frame();
+  }
+  engine->GetTime().SetTimeScale(1);
+  journal.clear();
+  engine->RunFrames(3);
+  Journal physics;
+  for (const auto& entry : journal)
+    if (entry.ends_with(".physics")) physics.push_back(entry);
+  ASSERT_GE(physics.size(), 2u);
+  for (size_t i = 0; i + 1 < physics.size(); i += 2) {
+    EXPECT_EQ(physics[i], "B.physics");  // A was shown again after B
+    EXPECT_EQ(physics[i + 1], "A.physics");
+  }
+}
+
 Routine FailLater() {
   co_await NextFrame();
   throw std::runtime_error("lost its target");

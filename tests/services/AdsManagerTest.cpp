@@ -107,7 +107,8 @@ TEST_F(AdsManagerTest, InterstitialsArePacedByGameTimeSinceTheLastClose) {
 TEST_F(AdsManagerTest, FailedLoadsBackOffFrom2To64SecondsOfGameTime) {
   StartMediation();
   auto fail = [&] {
-    Events(FullScreenFormat::Rewarded).loadFailed(Unit(FullScreenFormat::Rewarded), {204, "No Fill"});
+    Events(FullScreenFormat::Rewarded)
+        .loadFailed(Unit(FullScreenFormat::Rewarded), {204, "No Fill"});
   };
   // Game time from a failure to the retry it schedules.
   auto delayAfterFailure = [&] {
@@ -173,7 +174,8 @@ struct FallbackReward {
 };
 struct FallbackRewardTest : AdsManagerTest, ::testing::WithParamInterface<FallbackReward> {};
 
-TEST_P(FallbackRewardTest, ARewardedAdWithoutAMediatedOneGoesToTheFallbackWhichPaysOnlyWhenCompleted) {
+TEST_P(FallbackRewardTest,
+       ARewardedAdWithoutAMediatedOneGoesToTheFallbackWhichPaysOnlyWhenCompleted) {
   StartMediation();
   fallback().FinishInit();
   int paid = 0;
@@ -312,6 +314,17 @@ TEST_F(AdsManagerTest, TheBannerIsReplacedEveryRefreshOnRealTimeAndAFailureKeeps
   EXPECT_EQ(second().banners.size(), 3u) << "a hidden banner is not refreshed";
 }
 
+TEST_F(AdsManagerTest, ARemoteBannerRefreshTimeSetsTheNextWait) {
+  Start();
+  Ads().SetBannerRefreshTime(20);  // as the remote "banner_refresh_time" does
+  second().FinishInit(std::vector<outside::AdapterStatus>{});
+  second().banners[0]->OnBannerAdLoaded();
+  engine->Frame();
+  double loadedAt = engine->GetTime().RealTime();
+  while (second().banners.size() == 1) engine->Frame();
+  EXPECT_NEAR(engine->GetTime().RealTime() - loadedAt, 20, 0.05);
+}
+
 TEST_F(AdsManagerTest, PaidImpressionsAreReportedToAnalyticsAndAttribution) {
   StartMediation();
   second().FinishInit(std::vector<outside::AdapterStatus>{});
@@ -354,6 +367,41 @@ TEST_F(AdsManagerTest, PaidImpressionsAreReportedToAnalyticsAndAttribution) {
   ASSERT_EQ(attribution.revenues.size(), 3u);
   EXPECT_EQ(attribution.revenues[2].network, "") << "native ads name no network";
   EXPECT_TRUE(Logged("Track Immersive Ad Revenue: 0.002 - "));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AdsManagerSettings, MissingSettingsAreLoggedAndTurnTheirFormatsOff) {
+  test::TempDir assets;
+  std::vector<std::string> warnings;
+  engine::EngineOptions options;
+  options.echoLog = false;
+  options.settings = engine::AppSettings::ForDataDir(assets.Path() / "data");
+  options.settings.assetsDir = assets.Path();
+  options.logListener = [&](const engine::LogLine& line) {
+    if (line.level == engine::LogLevel::Warning) warnings.push_back(line.message);
+  };
+  engine::Engine engine(options);
+  outside::ServiceSet set;
+  auto fakes = outside::fake::Services::Into(set);
+  engine.Service<OutsideServices>().Install(std::move(set));
+  AdsManager* ads = engine.CreateGameObject("AdsManager")->AddComponent<AdsManager>();
+  engine.Frame();
+  fakes.ads.mediation->FinishInit();
+  for (const char* name : {"MediationSettings", "SecondAdsSettings", "FallbackAdsSettings"})
+    EXPECT_NE(
+        std::find_if(warnings.begin(), warnings.end(),
+                     [&](const std::string& w) {
+                       return w.starts_with(std::string("Ad settings ") + name + " are missing");
+                     }),
+        warnings.end())
+        << name;
+  EXPECT_TRUE(ads->interstitialAdUnitId.empty());
+  EXPECT_TRUE(fakes.ads.mediation->events.empty()) << "no mediated format is on";
+  EXPECT_TRUE(fakes.ads.secondAds->appStateHandlers.empty()) << "no app-open unit";
+  EXPECT_FALSE(ads->IsRewardedAdReady());
 }
 
 }  // namespace

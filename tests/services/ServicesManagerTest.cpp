@@ -54,10 +54,7 @@ TEST_P(ApplyPassTest, RemoteValuesReachTheManagers) {
   EXPECT_TRUE(Logged("Fetch completed successfully!"));
   EXPECT_EQ(Ads().adDuration, c.adDuration);
   EXPECT_EQ(Ads().bannerRefreshTime, c.bannerRefreshTime);
-  bool crossAds = false;
-  for (const auto& line : engine.Lines())
-    crossAds |= line.message.starts_with("CrossAdsManager: a cross-promotion list of");
-  EXPECT_EQ(crossAds, c.crossAdsStarted);
+  EXPECT_EQ(Logged("Init Cross Ads"), c.crossAdsStarted);
   for (size_t i = 0; i < c.values.size(); ++i) {
     const auto& [key, value] = c.values[i];
     EXPECT_EQ(Logged("key: " + key + " - " + value.value_or("")), i < c.keysRead) << key;
@@ -71,7 +68,8 @@ INSTANTIATE_TEST_SUITE_P(
         ApplyCase{"paced45", {{"adduration", "45"}, {"banner_refresh_time", "20"}}, 45, 20, false, 2},
         ApplyCase{"emptyInhouse", {{"ad_inhouse", ""}, {"adduration", "30"}}, 30, 15, false, 2},
         ApplyCase{"missingInhouse", {{"ad_inhouse", std::nullopt}}, 30, 15, false, 1},
-        ApplyCase{"inhouse", {{"ad_inhouse", "[{\"name\":\"x\"}]"}, {"other", "7"}}, 30, 15, true, 2},
+        ApplyCase{"inhouse", {{"ad_inhouse", "3-http://127.0.0.1:9/v.mp4-https://s.test/a-A"}, {"other", "7"}},
+                  30, 15, true, 2},
         // A value that is not a whole number stops the pass at its key.
         ApplyCase{"stopsAtFraction",
                   {{"banner_refresh_time", "20"}, {"adduration", "30.5"}, {"ad_inhouse", "[1]"}},

@@ -13,6 +13,7 @@
 #include "game/SectionSettings.h"
 #include "lines/Line.h"
 #include "services/Bridge.h"
+#include "services/NativeAdHolder.h"
 #include "shop/ItemInShop.h"
 #include "shop/ItemShopManager.h"
 #include "shop/ShopPopup.h"
@@ -124,6 +125,22 @@ TEST_F(ShopSceneTest, FirstRunPutsTheFirstItemsInUseAndLocksTheRest) {
   EXPECT_TRUE(Ui().currentItem->isNotUnlocked());
 }
 
+TEST_F(ShopSceneTest, TheMenusNativeAdGivesWayToTheShopAndComesBackAfterIt) {
+  Start(false);
+  NativeAdHolder& ad = *Ui().nativeAdHome;
+  for (int frame = 0; frame < 600 && !ad.IsLoaded(); ++frame) engine->Frame();
+  ASSERT_TRUE(ad.IsLoaded());
+  ASSERT_TRUE(ad.card->ActiveSelf());
+  Ui().OnCLickShopBtn();
+  EXPECT_FALSE(ad.card->ActiveSelf());
+  engine->RunSeconds(1.5);
+  ASSERT_TRUE(Shop().Owner().ActiveSelf());
+  Shop().OnClose();
+  EXPECT_TRUE(ad.card->ActiveSelf());
+  engine->RunSeconds(1.5);
+  EXPECT_FALSE(Shop().Owner().ActiveSelf());
+}
+
 TEST_F(ShopSceneTest, TappingAnUnlockedHatPutsItOnTheCharacterAtOnce) {
   Start(false);
   Store("hat", 2, ItemInShop::kUnlocked);
@@ -195,6 +212,13 @@ TEST_F(ShopSceneTest, AChosenLineStyleRestylesTheLinesOnScreenButNotReadyMadeOne
   Shop().lines[4]->OnclickItemInShop();
   EXPECT_EQ(drawn->lineRenderer->material, Looks().lineMaterials[4]);
   EXPECT_EQ(readyMade->lineRenderer->material, own);
+
+  // A stored id the styles do not have draws the first style.
+  SectionSettings::SetCurrentLineID(42);
+  Looks().ChangeLine();
+  EXPECT_EQ(drawn->lineRenderer->material, Looks().lineMaterials[0]);
+  EXPECT_TRUE(engine.Logged(engine::LogLevel::Warning,
+                            "The stored line id 42 is not in the shop; line 0 is used"));
 }
 
 TEST_F(ShopSceneTest, TheUnlockPopupOpensAboutASecondAfterLevel8IsReachedByNext) {
@@ -333,7 +357,8 @@ TEST_F(ShopSceneTest, AStartRepairsWhatAnInterruptedChangeLeft) {
       {"two in use", {{0, 2}, {3, 2}}, 3, 3},
       {"an id past the end", {{0, 2}}, 99, 0},
       {"an id at a locked item", {{0, 2}}, 4, 0},
-      {"a status no version writes", {{0, 7}, {2, 1}}, 5, 0},
+      {"a status no version writes, in use before", {{0, 7}, {2, 1}}, 5, 0},
+      {"a status no version writes on another hat", {{0, 2}, {4, 7}}, 4, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -351,10 +376,14 @@ TEST_F(ShopSceneTest, AStartRepairsWhatAnInterruptedChangeLeft) {
     EXPECT_EQ(inUse, 1);
     EXPECT_EQ(Status("hat", c.inUse), ItemInShop::kInUse);
     EXPECT_EQ(SectionSettings::CurrentHatID(), c.inUse);
-    for (auto [id, status] : c.statuses)
-      if (status == 1) {
+    for (auto [id, status] : c.statuses) {
+      if (status == ItemInShop::kUnlocked) {
         EXPECT_NE(Status("hat", id), ItemInShop::kLocked) << "nothing is lost";
       }
+      if (status > ItemInShop::kInUse && id != c.inUse) {
+        EXPECT_EQ(Status("hat", id), status) << "a value it does not know is left alone";
+      }
+    }
   }
 }
 

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/resources/SceneLoader.h"
 #include "game/GameController.h"
 #include "game/LevelData.h"
@@ -64,20 +66,23 @@ TEST(LevelSelectEntries, JumpTable) {
     int last, current;
     int index;
     float offset;
+    bool end;
   } cases[] = {
-      {false, true, 195, 195, 99, 1},     // from the menu near the end: the end
-      {false, true, 21, 21, 10, 0.5f},    // from the menu: the highest level's row, centred
-      {true, true, 21, 200, 10, 0.5f},    // the menu's first open wins over scrollToFirst
-      {true, false, 21, 200, 0, 0.5f},    // start-up on the last level: the top
-      {false, false, 60, 199, 99, 1},     // from play near the end: the end
-      {false, false, 60, 194, 96, 0.5f},  // three rows before the end: centred
-      {false, false, 60, 33, 16, 0.5f},
+      {false, true, 195, 195, 99, 1, true},      // from the menu near the end: the end
+      {false, true, 21, 21, 10, 0.5f, false},    // from the menu: the highest level's row, centred
+      {true, true, 21, 200, 10, 0.5f, false},    // the menu's first open wins over scrollToFirst
+      {true, false, 21, 200, 0, 0.5f, false},    // start-up on the last level: the top
+      {false, false, 60, 199, 99, 1, true},      // from play near the end: the end
+      {false, false, 60, 194, 96, 0.5f, false},  // three rows before the end: centred
+      {false, false, 60, 33, 16, 0.5f, false},
   };
+
   for (const Case& c : cases) {
     ListLevel::Jump jump =
         ListLevel::JumpFor(c.scrollToFirst, c.firstOpen, 200, c.last, c.current, 2);
     EXPECT_EQ(jump.index, c.index) << c.last << " " << c.current;
     EXPECT_EQ(jump.offset, c.offset) << c.last << " " << c.current;
+    EXPECT_EQ(jump.end, c.end) << c.last << " " << c.current;
   }
 }
 
@@ -181,6 +186,56 @@ TEST_F(LevelSelectTest, ScrollingReusesCellsAndReachesTheLastLevel) {
   engine->Frame();
   EXPECT_TRUE(Cell(1));
   EXPECT_LE(list.CreatedCellCount(), made + 2);
+}
+
+TEST_F(LevelSelectTest, DraggingOnACellOrBetweenCellsScrollsTheListWithoutOpeningALevel) {
+  Start(7);
+  engine::RecyclingListView& list = *List().scroller;
+  engine::Input& input = engine->Service<engine::Input>();
+  float w = static_cast<float>(engine->ScreenWidth()),
+        h = static_cast<float>(engine->ScreenHeight());
+  for (float x : {w * 0.25f, w * 0.5f}) {  // on level 5's cell; between two cells
+    list.JumpToDataIndex(0);
+    engine->Frame();
+    engine::Vector2 at{x, h * 0.45f};
+    input.InjectPointer(engine::InputEvent::Kind::PointerDown, at);
+    engine->Frame();
+    for (int i = 1; i <= 10; ++i) {
+      input.InjectPointer(engine::InputEvent::Kind::PointerMove,
+                          at + engine::Vector2{0, h * 0.03f * static_cast<float>(i)});
+      engine->Frame();
+    }
+    input.InjectPointer(engine::InputEvent::Kind::PointerUp, at + engine::Vector2{0, h * 0.3f});
+    engine->Frame();
+    EXPECT_GT(list.ScrollPosition(), 300) << x;
+    engine->RunSeconds(2);
+    EXPECT_EQ(GameController::instance->currentLevel, nullptr) << x;  // no level opened
+    EXPECT_TRUE(List().container->ActiveSelf()) << x;
+  }
+}
+
+TEST_F(LevelSelectTest, OpeningFromTheMenuShowsTheHighestLevelOrTheEndOfTheList) {
+  Start(21);
+  UIController::instance->OnClickSelectLevel();
+  engine->Frame();
+  engine::RecyclingListView& list = *List().scroller;
+  // Entry 10 (levels 21 and 22) centred in the viewport.
+  float viewport = list.Viewport().GetRect().height;
+  EXPECT_NEAR(list.ScrollPosition() + viewport / 2, list.CellTop(10) + 150, 1);
+  ASSERT_TRUE(Cell(21));
+
+  SectionSettings::SetLastLevel(195);
+  GameController::instance->currentLevelID = 195;
+  List().OnClose();
+  UIController::instance->OnClickSelectLevel();
+  engine->Frame();
+  // The last entry at the bottom, whatever stands above it (the native ad does).
+  EXPECT_NEAR(list.ScrollPosition(), list.ScrollSize(), list.paddingBottom + 0.5f);
+  EXPECT_TRUE(Cell(200));
+  bool footer = false;
+  for (engine::ListCellView* cell : list.ActiveCells())
+    footer = footer || cell->Owner().Name() == "[Cross Ads]";
+  EXPECT_TRUE(footer);
 }
 
 TEST_F(LevelSelectTest, LastRowOfAnOddTotalHasAnEmptyPlace) {

@@ -54,6 +54,7 @@ GameObject* Engine::Adopt(std::unique_ptr<GameObject> object, GameObject* parent
   GameObject* raw = object.get();
   raw->parent_ = nullptr;
   roots_.push_back(std::move(object));
+  ++sceneVersion_;
   raw->GoLive(this);
   raw->RefreshActive();
   return raw;
@@ -64,6 +65,7 @@ std::unique_ptr<GameObject> Engine::TakeRoot(GameObject& object) {
   if (it == roots_.end()) return nullptr;
   std::unique_ptr<GameObject> taken = std::move(*it);
   roots_.erase(it);
+  ++sceneVersion_;
   return taken;
 }
 
@@ -76,6 +78,7 @@ void Engine::Destroy(GameObject* object) {
 void Engine::Destroy(Component* component) {
   if (!component || component->destroying_) return;
   component->destroying_ = true;
+  ++sceneVersion_;
   pendingComponents_.emplace_back(component);
 }
 
@@ -131,8 +134,23 @@ void Engine::JoinSteps(Component& component) {
   }
 }
 
+void Engine::Compact(StepList& list, int kind) {
+  if (!list.dirty) return;
+  size_t kept = 0;
+  for (Component* component : list.items) {
+    if (!component) continue;
+    component->slots_[kind] = static_cast<int>(kept);
+    list.items[kept++] = component;
+  }
+  list.items.resize(kept);
+  list.dirty = false;
+}
+
 // After the last entry of the same or a lower order; shifting renumbers the rest.
+// A step that does not run (physics while time is frozen) closes its holes here,
+// or objects shown and hidden again and again would grow it without end.
 void Engine::Insert(StepList& list, int kind, Component& component) {
+  Compact(list, kind);
   int order = component.ExecutionOrder();
   size_t at = list.items.size();
   while (at > 0 && (!list.items[at - 1] || list.items[at - 1]->ExecutionOrder() > order)) --at;
@@ -177,16 +195,7 @@ void Engine::RunStep(StepKind kind) {
     }
   }
   list.running = false;
-  if (list.dirty) {
-    size_t kept = 0;
-    for (Component* component : list.items) {
-      if (!component) continue;
-      component->slots_[kind] = static_cast<int>(kept);
-      list.items[kept++] = component;
-    }
-    list.items.resize(kept);
-    list.dirty = false;
-  }
+  Compact(list, kind);
   auto joining = std::move(list.joining);
   list.joining.clear();
   for (Component* component : joining) {
@@ -280,6 +289,7 @@ void Engine::FlushDestroys() {
 
 void Engine::CallDestroyed(GameObject& object) {
   object.destroying_ = true;
+  ++sceneVersion_;
   for (auto& component : object.components_) {
     component->destroying_ = true;
     component->StopAllRoutines();
@@ -301,6 +311,7 @@ void Engine::DestroyNow(Component& component) {
   if (component.created_) component.Guarded("OnDestroy", [&] { component.OnDestroy(); });
   auto& list = component.owner_->components_;
   std::erase_if(list, [&](auto& c) { return c.get() == &component; });
+  ++sceneVersion_;
 }
 
 }  // namespace engine

@@ -121,14 +121,23 @@ class Engine {
         if (T* t = root->GetComponentInChildren<T>(includeInactive)) return t;
     return nullptr;
   }
+  // Changes whenever an object is added, moved, shown, hidden or destroyed, or
+  // a component added or destroyed: what walks of the scene may remember.
+  uint64_t SceneVersion() const { return sceneVersion_; }
+  // In scene order. The active ones are remembered until the scene next changes
+  // (an object added, moved, shown, hidden or destroyed), so that the frames
+  // that look for them every time pay for the walk only after a change.
   template <class T>
   std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
-    std::vector<T*> found;
-    for (const auto& root : roots_) {
-      auto more = root->GetComponentsInChildren<T>(includeInactive);
-      found.insert(found.end(), more.begin(), more.end());
+    if (includeInactive) return WalkObjectsOfType<T>(true);
+    auto& slot = found_[typeid(T)];
+    if (!slot) slot = std::make_unique<Found<T>>();
+    auto& found = static_cast<Found<T>&>(*slot);
+    if (found.version != sceneVersion_) {
+      found.items = WalkObjectsOfType<T>(false);
+      found.version = sceneVersion_;
     }
-    return found;
+    return found.items;
   }
 
   void AddSystem(FrameSystem* system) { systems_.push_back(system); }
@@ -160,6 +169,7 @@ class Engine {
   void Register(Component& component);
   void Unregister(Component& component);
   void JoinSteps(Component& component);
+  void Compact(StepList& list, int kind);
   void Insert(StepList& list, int kind, Component& component);
   void RunStep(StepKind kind);
   void RunFirstFrames();
@@ -169,6 +179,21 @@ class Engine {
   void DestroyNow(Component& component);
   void CallDestroyed(GameObject& object);
   std::unique_ptr<GameObject> TakeRoot(GameObject& object);
+
+  template <class T>
+  std::vector<T*> WalkObjectsOfType(bool includeInactive) const {
+    std::vector<T*> found;
+    for (const auto& root : roots_) root->CollectInChildren(found, includeInactive);
+    return found;
+  }
+  struct FoundBase {
+    virtual ~FoundBase() = default;
+    uint64_t version = UINT64_MAX;
+  };
+  template <class T>
+  struct Found : FoundBase {
+    std::vector<T*> items;
+  };
 
   EngineOptions options_;
   uint64_t id_;
@@ -182,6 +207,8 @@ class Engine {
   std::shared_ptr<MainThreadDispatcher> mainThread_ = std::make_shared<MainThreadDispatcher>();
   std::unique_ptr<Preferences> prefs_;
   std::unique_ptr<Resources> resources_;
+  uint64_t sceneVersion_ = 0;  // counts the changes FindObjectsOfType depends on
+  mutable std::unordered_map<std::type_index, std::unique_ptr<FoundBase>> found_;
   std::vector<std::unique_ptr<GameObject>> roots_;
   StepList steps_[3];
   std::vector<Ref<Component>> firstFrames_;

@@ -32,6 +32,7 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
   raw->owner_ = this;
   if (!raw->type_) raw->type_ = ComponentRegistry::Get().Find(typeid(*raw));
   components_.push_back(std::move(component));
+  Touched();
   if (activeInHierarchy_) {
     raw->EnsureCreated();
     raw->EnsureShown();
@@ -43,6 +44,7 @@ GameObject* GameObject::AddChild(std::unique_ptr<GameObject> child) {
   GameObject* raw = child.get();
   raw->parent_ = this;
   children_.push_back(std::move(child));
+  Touched();
   if (engine_) raw->GoLive(engine_);
   raw->RefreshActive();
   return raw;
@@ -54,10 +56,18 @@ std::unique_ptr<GameObject> GameObject::Detach() {
     auto it = std::find_if(siblings.begin(), siblings.end(), [this](auto& c) { return c.get() == this; });
     std::unique_ptr<GameObject> self = std::move(*it);
     siblings.erase(it);
+    parent_->Touched();
     parent_ = nullptr;
     return self;
   }
   return engine_ ? engine_->TakeRoot(*this) : nullptr;
+}
+
+void GameObject::SetAsLastSibling() {
+  if (!parent_) return;
+  auto& siblings = parent_->children_;
+  auto it = std::find_if(siblings.begin(), siblings.end(), [this](auto& c) { return c.get() == this; });
+  std::rotate(it, it + 1, siblings.end());
 }
 
 void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
@@ -73,8 +83,10 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
     self->parent_ = parent;
     parent->children_.push_back(std::move(self));
     if (parent->engine_ && !engine_) GoLive(parent->engine_);
+    parent->Touched();
   } else if (engine_) {
     engine_->roots_.push_back(std::move(self));
+    Touched();
   }
   if (worldPositionStays) {
     transform_.SetPosition(position);
@@ -87,6 +99,10 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
   RefreshActive();
 }
 
+void GameObject::Touched() {
+  if (engine_) ++engine_->sceneVersion_;
+}
+
 void GameObject::GoLive(Engine* engine) {
   engine_ = engine;
   for (auto& child : children_) child->GoLive(engine);
@@ -95,6 +111,7 @@ void GameObject::GoLive(Engine* engine) {
 void GameObject::MarkActive(std::vector<GameObject*>& changed) {
   if (!activeSelf_ || activeInHierarchy_) return;
   activeInHierarchy_ = true;
+  Touched();
   changed.push_back(this);
   for (auto& child : children_) child->MarkActive(changed);
 }
@@ -102,6 +119,7 @@ void GameObject::MarkActive(std::vector<GameObject*>& changed) {
 void GameObject::MarkInactive(std::vector<GameObject*>& changed) {
   if (!activeInHierarchy_) return;
   activeInHierarchy_ = false;
+  Touched();
   changed.push_back(this);
   for (auto& child : children_) child->MarkInactive(changed);
 }

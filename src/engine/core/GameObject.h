@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/ComponentCast.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 
@@ -46,6 +47,8 @@ class GameObject : public Object {
   const std::vector<std::unique_ptr<GameObject>>& Children() const { return children_; }
   // Moves this object under another one (nothing: to the scene's roots).
   void SetParent(GameObject* parent, bool worldPositionStays = true);
+  // Moves this object to the end of its siblings, where it is drawn over them.
+  void SetAsLastSibling();
   // Takes a detached object as the last child; it goes live with this one.
   GameObject* AddChild(std::unique_ptr<GameObject> child);
 
@@ -62,15 +65,21 @@ class GameObject : public Object {
   template <class T>
   T* GetComponent() const {
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying_) return t;
+      if (auto* t = ComponentCast<T>(c.get()); t && !c->destroying_) return t;
     return nullptr;
   }
   template <class T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> found;
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying_) found.push_back(t);
+      if (auto* t = ComponentCast<T>(c.get()); t && !c->destroying_) found.push_back(t);
     return found;
+  }
+  // Each live component of type T, without gathering them first.
+  template <class T, class F>
+  void ForEachComponent(F&& f) const {
+    for (const auto& c : components_)
+      if (auto* t = ComponentCast<T>(c.get()); t && !c->destroying_) f(*t);
   }
   // This object first, then its descendants depth first.
   template <class T>
@@ -103,7 +112,7 @@ class GameObject : public Object {
   void CollectInChildren(std::vector<T*>& found, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy_ && engine_) return;
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying_) found.push_back(t);
+      if (auto* t = ComponentCast<T>(c.get()); t && !c->destroying_) found.push_back(t);
     for (const auto& child : children_) child->CollectInChildren(found, includeInactive);
   }
 
@@ -112,6 +121,8 @@ class GameObject : public Object {
   void RefreshActive();
   void MarkActive(std::vector<GameObject*>& changed);
   void MarkInactive(std::vector<GameObject*>& changed);
+  // What the engine's lists of components by type were made from has changed.
+  void Touched();
 
   std::string name_;
   std::string tag_ = "Untagged";

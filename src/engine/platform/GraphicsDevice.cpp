@@ -174,7 +174,8 @@ SDL_Texture* GraphicsDevice::Acquire(const Texture& texture) {
                                              : SDL_ScaleModeNearest);
     gpu.alive = texture.LifeToken();
   }
-  if (!texture.IsRenderTarget() && !texture.Pixels().Empty()) {
+  // A render target may get pixels too: a video player writes its frames there.
+  if (!texture.Pixels().Empty()) {
     SDL_UpdateTexture(gpu.texture, nullptr, texture.Pixels().Data(), texture.Width() * 4);
     texture.Uploaded();
   }

@@ -17,10 +17,12 @@ void Button::Describe(FieldList<Button>& f) {
 
 bool Button::IsInteractable() const {
   if (!interactable || !IsActiveAndEnabled()) return false;
-  for (const GameObject* o = &Owner(); o; o = o->Parent())
-    for (auto* group : o->GetComponents<CanvasGroup>())
-      if (!group->interactable) return false;
-  return true;
+  // Asked by every button every frame: no list of the groups is gathered.
+  bool interactableGroups = true;
+  for (const GameObject* o = &Owner(); o && interactableGroups; o = o->Parent())
+    o->ForEachComponent<CanvasGroup>(
+        [&](const CanvasGroup& group) { interactableGroups &= group.interactable; });
+  return interactableGroups;
 }
 
 void Button::OnPointerDown(Vector2) {

@@ -7,8 +7,9 @@
 namespace engine {
 
 Affine2 LocalAffine(const Transform& transform) {
+  // Most UI is not turned: no sine and cosine for every object every frame.
   float r = transform.LocalRotation() * kDeg2Rad;
-  float c = std::cos(r), s = std::sin(r);
+  float c = r == 0 ? 1 : std::cos(r), s = r == 0 ? 0 : std::sin(r);
   Vector3 scale = transform.LocalScale();
   Vector3 p = transform.LocalPosition();
   return {c * scale.x, -s * scale.y, s * scale.x, c * scale.y, p.x, p.y};
@@ -113,6 +114,16 @@ void UiMesh::AddQuad(const Vector2 corners[4], Color color, Vector2 uv0, Vector2
 
 void ClipInside(const UiMesh& mesh, const ConvexPolygon& clip, UiMesh& out) {
   ForEachTriangle(mesh, [&](std::vector<Vertex> polygon) {
+    // Most triangles of a mesh that crosses a mask's edge lie wholly on one side of it.
+    bool inside = true;
+    for (size_t i = 0; i < clip.size(); ++i) {
+      Vector2 a = clip[i], b = clip[(i + 1) % clip.size()];
+      int in = 0;
+      for (const Vertex& v : polygon) in += Side(a, b, v.position) >= 0;
+      if (in == 0) return;
+      inside = inside && in == 3;
+    }
+    if (inside) return AddFan(polygon, out);
     for (size_t i = 0; i < clip.size() && !polygon.empty(); ++i)
       polygon = ClipEdge(polygon, clip[i], clip[(i + 1) % clip.size()], false);
     AddFan(polygon, out);

@@ -26,18 +26,20 @@ class UiMaterial {
  public:
   static constexpr const char* kStencilComp = "_StencilComp";
 
-  void SetInt(std::string_view name, int value) { ints_[std::string(name)] = value; }
+  void SetInt(std::string_view name, int value) {
+    ints_[std::string(name)] = value;
+    if (name == kStencilComp) stencil_ = static_cast<CompareFunction>(value);
+  }
   int GetInt(std::string_view name, int fallback = 0) const {
     auto it = ints_.find(name);
     return it == ints_.end() ? fallback : it->second;
   }
-  CompareFunction StencilComparison() const {
-    return static_cast<CompareFunction>(
-        GetInt(kStencilComp, static_cast<int>(CompareFunction::Equal)));
-  }
+  // Asked of every masked graphic every frame, so kept apart from the rest.
+  CompareFunction StencilComparison() const { return stencil_; }
 
  private:
   std::map<std::string, int, std::less<>> ints_;
+  CompareFunction stencil_ = CompareFunction::Equal;
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Mask.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/RecyclingListView.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
@@ -21,6 +22,7 @@ ComponentRegistration<Text> text("Text");
 ComponentRegistration<Button> button("Button");
 ComponentRegistration<ScrollRect> scrollRect("ScrollRect");
 ComponentRegistration<Mask> mask("Mask");
+ComponentRegistration<RawImage> rawImage("RawImage");
 ComponentRegistration<RecyclingListView> recyclingListView("RecyclingListView");
 ComponentRegistration<UiParticles> uiParticles("UiParticles");
 }  // namespace

@@ -1,6 +1,7 @@
 #include "engine/ui/UiSystem.h"
 
 #include <algorithm>
+#include <deque>
 #include <memory>
 
 #include "engine/input/Input.h"
@@ -19,8 +20,8 @@ struct UiSystem::Visit {
   Affine2 toScreen;
   float alpha = 1;
   bool blocksRaycasts = true;
-  // The masks above, intersected; shared, as every object below a mask passes it on.
-  std::shared_ptr<const ConvexPolygon> clip;
+  // The masks above, intersected; held by the walk, as every object below a mask passes it on.
+  const Clip* clip = nullptr;
 };
 
 UiSystem::UiSystem(Engine& engine) : engine_(engine) {
@@ -59,34 +60,83 @@ std::vector<Canvas*> UiSystem::SortedRootCanvases() {
   return roots;
 }
 
-template <class OnGraphic>
-void UiSystem::Walk(GameObject& object, Visit visit, OnGraphic& onGraphic) {
+UiSystem::Clip::Clip(ConvexPolygon polygon) : area(std::move(polygon)) {
+  for (size_t i = 0; i < area.size(); ++i) {
+    low = i == 0 ? area[i] : Vector2{std::min(low.x, area[i].x), std::min(low.y, area[i].y)};
+    high = i == 0 ? area[i] : Vector2{std::max(high.x, area[i].x), std::max(high.y, area[i].y)};
+  }
+}
+
+// What a walk needs of each object, found once per change of the scene.
+struct UiSystem::Node {
+  GameObject* object = nullptr;
+  int parent = -1;  // index of the node above; -1 for the canvas's own object
+  std::vector<CanvasGroup*> groups;
+  RectTransform* rect = nullptr;
+  Mask* mask = nullptr;
+  std::vector<Graphic*> graphics;
+};
+
+namespace {
+void AddNodes(GameObject& object, int parent, std::vector<UiSystem::Node>& nodes) {
   if (!object.ActiveInHierarchy()) return;
-  visit.toScreen = Compose(visit.toScreen, LocalAffine(object.GetTransform()));
-  // Straight over the components: every object of every canvas comes by here each frame.
-  for (const auto& component : object.Components()) {
-    auto* group = dynamic_cast<CanvasGroup*>(component.get());
-    if (!group || !group->IsActiveAndEnabled()) continue;
-    visit.alpha *= group->alpha;
-    visit.blocksRaycasts = visit.blocksRaycasts && group->blocksRaycasts;
+  UiSystem::Node node;
+  node.object = &object;
+  node.parent = parent;
+  object.ForEachComponent<CanvasGroup>([&](CanvasGroup& group) { node.groups.push_back(&group); });
+  node.rect = object.GetComponent<RectTransform>();
+  node.mask = object.GetComponent<Mask>();
+  object.ForEachComponent<Graphic>([&](Graphic& graphic) { node.graphics.push_back(&graphic); });
+  int index = static_cast<int>(nodes.size());
+  nodes.push_back(std::move(node));
+  for (const auto& child : object.Children()) AddNodes(*child, index, nodes);
+}
+}  // namespace
+
+std::shared_ptr<const std::vector<UiSystem::Node>> UiSystem::TreeOf(Canvas& canvas) {
+  if (treesVersion_ != engine_.SceneVersion()) {
+    trees_.clear();
+    treesVersion_ = engine_.SceneVersion();
   }
-  auto* rect = object.GetComponent<RectTransform>();
-  Rect local = rect ? rect->GetRect() : Rect{};
-  auto* mask = object.GetComponent<Mask>();
-  bool masking = mask && mask->IsActiveAndEnabled();
-  for (size_t i = 0; i < object.Components().size(); ++i) {
-    auto* graphic = dynamic_cast<Graphic*>(object.Components()[i].get());
-    if (graphic && graphic->IsActiveAndEnabled() && (!masking || mask->showMaskGraphic))
-      onGraphic(*graphic, local, visit);
+  auto& tree = trees_[&canvas];
+  if (!tree) {
+    auto nodes = std::make_shared<std::vector<Node>>();
+    AddNodes(canvas.Owner(), -1, *nodes);
+    tree = std::move(nodes);
   }
-  if (masking) {
-    ConvexPolygon area = Corners(local, visit.toScreen);
-    visit.clip = std::make_shared<const ConvexPolygon>(visit.clip ? Intersect(area, *visit.clip) : area);
+  return tree;
+}
+
+// Every active object under the canvas, each after its parent. Only the state that
+// may change from frame to frame without a change of the scene is read each time.
+template <class OnGraphic>
+void UiSystem::Walk(Canvas& canvas, OnGraphic& onGraphic) {
+  const std::shared_ptr<const std::vector<Node>> tree = TreeOf(canvas);
+  const uint64_t version = engine_.SceneVersion();
+  std::vector<Visit> visits(tree->size());
+  std::deque<Clip> clips;  // stays where it is as it grows
+  for (size_t i = 0; i < tree->size(); ++i) {
+    // A graphic that changed the scene may have ended what the rest of the list points at.
+    if (engine_.SceneVersion() != version) return;
+    const Node& node = (*tree)[i];
+    Visit visit = node.parent < 0 ? Visit{} : visits[static_cast<size_t>(node.parent)];
+    visit.toScreen = Compose(visit.toScreen, LocalAffine(node.object->GetTransform()));
+    for (const CanvasGroup* group : node.groups) {
+      if (!group->IsActiveAndEnabled()) continue;
+      visit.alpha *= group->alpha;
+      visit.blocksRaycasts = visit.blocksRaycasts && group->blocksRaycasts;
+    }
+    Rect local = node.rect ? node.rect->GetRect() : Rect{};
+    bool masking = node.mask && node.mask->IsActiveAndEnabled();
+    for (Graphic* graphic : node.graphics)
+      if (graphic->IsActiveAndEnabled() && (!masking || node.mask->showMaskGraphic))
+        onGraphic(*graphic, local, visit);
+    if (masking) {
+      ConvexPolygon area = Corners(local, visit.toScreen);
+      visit.clip = &clips.emplace_back(visit.clip ? Intersect(area, visit.clip->area) : area);
+    }
+    visits[i] = visit;
   }
-  // A handler may change the tree; walk what was there when this object began.
-  std::vector<GameObject*> children;
-  for (const auto& child : object.Children()) children.push_back(child.get());
-  for (GameObject* child : children) Walk(*child, visit, onGraphic);
 }
 
 namespace {
@@ -109,17 +159,32 @@ ClipKind ClipFor(const Graphic& graphic, bool masked) {
 
 // Whether any of the rectangle through map can fall inside the clip polygon: a
 // graphic wholly outside its mask is not drawn at all (the rows of a long list).
-bool MayShowInside(const Rect& rect, const Affine2& map, const ConvexPolygon& clip) {
-  if (clip.empty()) return false;
-  Vector2 low{}, high{}, clipLow{}, clipHigh{};
-  auto grow = [](Vector2 p, bool first, Vector2& lo, Vector2& hi) {
-    lo = first ? p : Vector2{std::min(lo.x, p.x), std::min(lo.y, p.y)};
-    hi = first ? p : Vector2{std::max(hi.x, p.x), std::max(hi.y, p.y)};
-  };
+bool MayShowInside(const Rect& rect, const Affine2& map, const UiSystem::Clip& clip) {
+  if (clip.area.empty()) return false;
   const Vector2 corners[4] = {rect.Min(), {rect.Max().x, rect.y}, rect.Max(), {rect.x, rect.Max().y}};
-  for (int i = 0; i < 4; ++i) grow(map.Apply(corners[i]), i == 0, low, high);
-  for (size_t i = 0; i < clip.size(); ++i) grow(clip[i], i == 0, clipLow, clipHigh);
-  return low.x <= clipHigh.x && high.x >= clipLow.x && low.y <= clipHigh.y && high.y >= clipLow.y;
+  Vector2 low = map.Apply(corners[0]), high = low;
+  for (int i = 1; i < 4; ++i) {
+    Vector2 p = map.Apply(corners[i]);
+    low = {std::min(low.x, p.x), std::min(low.y, p.y)};
+    high = {std::max(high.x, p.x), std::max(high.y, p.y)};
+  }
+  return low.x <= clip.high.x && high.x >= clip.low.x && low.y <= clip.high.y &&
+         high.y >= clip.low.y;
+}
+
+// Most of what a mask holds lies wholly inside it and needs no cutting.
+bool WhollyInside(const UiMesh& mesh, const ConvexPolygon& clip) {
+  if (mesh.vertices.empty()) return true;
+  Vector2 low = mesh.vertices[0].position, high = low;
+  for (const Vertex& vertex : mesh.vertices) {
+    low = {std::min(low.x, vertex.position.x), std::min(low.y, vertex.position.y)};
+    high = {std::max(high.x, vertex.position.x), std::max(high.y, vertex.position.y)};
+  }
+  // The clip is convex: a box whose corners it holds lies inside it.
+  const Vector2 corners[4] = {low, {high.x, low.y}, high, {low.x, high.y}};
+  for (const Vector2& corner : corners)
+    if (!Contains(clip, corner)) return false;
+  return true;
 }
 
 }  // namespace
@@ -130,13 +195,11 @@ std::vector<Graphic*> UiSystem::RaycastAll(Vector2 screen) {
     if (!graphic.raycastTarget || !visit.blocksRaycasts || Collapsed(visit.toScreen)) return;
     if (!rect.Contains(Inverse(visit.toScreen).Apply(screen))) return;
     ClipKind clip = ClipFor(graphic, visit.clip != nullptr);
-    if (clip == ClipKind::Inside && !Contains(*visit.clip, screen)) return;
-    if (clip == ClipKind::Outside && Contains(*visit.clip, screen)) return;
+    if (clip == ClipKind::Inside && !Contains(visit.clip->area, screen)) return;
+    if (clip == ClipKind::Outside && Contains(visit.clip->area, screen)) return;
     hits.push_back(&graphic);
   };
-  for (Canvas* canvas : SortedRootCanvases()) {
-    Walk(canvas->Owner(), Visit{}, test);  // what holds a canvas does not move it
-  }
+  for (Canvas* canvas : SortedRootCanvases()) Walk(*canvas, test);
   std::reverse(hits.begin(), hits.end());  // drawn last is on top
   return hits;
 }
@@ -148,20 +211,19 @@ void UiSystem::DrawOverlay(DrawList& list) {
     graphic.Draw(rect, visit.toScreen, {1, 1, 1, visit.alpha}, mesh_,
                  [&](const UiMesh& mesh, const Texture* texture) {
                    const UiMesh* out = &mesh;
-                   if (clip != ClipKind::None) {
+                   if (clip != ClipKind::None &&
+                       !(clip == ClipKind::Inside && WhollyInside(mesh, visit.clip->area))) {
                      clipped_.Clear();
                      if (clip == ClipKind::Inside)
-                       ClipInside(mesh, *visit.clip, clipped_);
+                       ClipInside(mesh, visit.clip->area, clipped_);
                      else
-                       ClipOutside(mesh, *visit.clip, clipped_);
+                       ClipOutside(mesh, visit.clip->area, clipped_);
                      out = &clipped_;
                    }
                    batcher_.Add(texture, *out);
                  });
   };
-  for (Canvas* canvas : SortedRootCanvases()) {
-    Walk(canvas->Owner(), Visit{}, draw);
-  }
+  for (Canvas* canvas : SortedRootCanvases()) Walk(*canvas, draw);
   batcher_.Flush(list);
 }
 

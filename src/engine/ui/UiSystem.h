@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -42,11 +45,20 @@ class UiSystem : public FrameSystem, public ScreenOverlay {
   void Render() override { AttachToRenderer(); }
   void DrawOverlay(DrawList& screenPixels) override;
 
+  struct Node;
+  // Where the masks above an object let it show, and the box around that.
+  struct Clip {
+    explicit Clip(ConvexPolygon polygon);
+    ConvexPolygon area;
+    Vector2 low, high;
+  };
+
  private:
   struct Visit;
   std::vector<Canvas*> SortedRootCanvases();
+  std::shared_ptr<const std::vector<Node>> TreeOf(Canvas& canvas);
   template <class OnGraphic>
-  void Walk(GameObject& object, Visit visit, OnGraphic& onGraphic);
+  void Walk(Canvas& canvas, OnGraphic& onGraphic);
   void AttachToRenderer();
   void HandlePointer();
   template <class Handler>
@@ -63,6 +75,8 @@ class UiSystem : public FrameSystem, public ScreenOverlay {
   Ref<Component> dragHandler_;
   UiMesh mesh_, clipped_;
   UiBatcher batcher_;
+  uint64_t treesVersion_ = UINT64_MAX;
+  std::unordered_map<Canvas*, std::shared_ptr<const std::vector<Node>>> trees_;
 };
 
 // The UI raycast behind the game's "is the pointer over the UI" check: the

@@ -44,21 +44,27 @@ void DesktopFallbackAds::Show(const std::string& placementId,
     });
     return;
   }
-  bool rewarded = placementId.find("rewarded") != std::string::npos;
+  bool rewarded = placementId == settings_.fallbackRewardedPlacement;
   const TestAdFormat& f = settings_.fallback;
   auto earned = std::make_shared<std::atomic<bool>>(!rewarded);
-  auto post = [this](std::function<void()> job) {
-    return [this, job] { worker_.Post(job); };
-  };
+  auto post = [this](std::function<void()> job) { return [this, job] { worker_.Post(job); }; };
   screen_->ShowFullScreen(
       {rewarded ? "Fallback rewarded" : "Fallback interstitial", f.seconds, f.closableAfter,
        rewarded, rewarded && settings_.headless && settings_.mode == AdsMode::Skip},
       {post([placementId, listener] { listener->OnFallbackShowStart(placementId); }),
-       [earned] { *earned = true; },
-       post([placementId, listener, earned] {
-         listener->OnFallbackShowComplete(placementId, *earned ? ShowCompletionState::Completed
-                                                               : ShowCompletionState::Skipped);
-       })});
+       [earned] { *earned = true; }, post([placementId, listener, earned] {
+         listener->OnFallbackShowComplete(
+             placementId, *earned ? ShowCompletionState::Completed : ShowCompletionState::Skipped);
+       }),
+       [this, placementId, listener](const std::string& reason) {
+         worker_.Post([this, placementId, listener, reason] {
+           {
+             std::lock_guard lock(mutex_);
+             loaded_.insert(placementId);  // not used up
+           }
+           listener->OnFallbackShowFailure(placementId, FallbackShowError::Already_Showing, reason);
+         });
+       }});
 }
 
 }  // namespace outside

@@ -23,8 +23,10 @@ class DesktopFallbackAds : public FallbackAds {
   bool IsSupported() const override { return true; }
   void Initialize(const std::string& gameId, bool testMode,
                   std::shared_ptr<FallbackInitializationListener> listener) override;
-  void Load(const std::string& placementId, std::shared_ptr<FallbackLoadListener> listener) override;
-  void Show(const std::string& placementId, std::shared_ptr<FallbackShowListener> listener) override;
+  void Load(const std::string& placementId,
+            std::shared_ptr<FallbackLoadListener> listener) override;
+  void Show(const std::string& placementId,
+            std::shared_ptr<FallbackShowListener> listener) override;
   bool Busy() const override { return worker_.Busy(); }
 
  private:

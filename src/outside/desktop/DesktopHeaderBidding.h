@@ -23,7 +23,8 @@ class DesktopHeaderBidding : public HeaderBidding {
                       std::function<void(const std::string&)> success,
                       std::function<void(const std::string&)> failure) override {
     bool bids = settings_.mode != AdsMode::NoFill;
-    std::string bid = "test-bid:" + slotId + ":" + std::to_string(width) + "x" + std::to_string(height);
+    std::string bid =
+        "test-bid:" + slotId + ":" + std::to_string(width) + "x" + std::to_string(height);
     worker_.Post([bids, bid, success, failure] { bids ? success(bid) : failure("no bid"); },
                  settings_.latency);
   }

@@ -17,7 +17,8 @@ namespace outside {
 // latency, and a shown ad is a test card in the game window.
 class DesktopMediation : public AdMediation {
  public:
-  DesktopMediation(const AdStandInSettings& settings, std::shared_ptr<TestAdScreen> screen, Logger log);
+  DesktopMediation(const AdStandInSettings& settings, std::shared_ptr<TestAdScreen> screen,
+                   Logger log);
 
   void SetSdkKey(const std::string& key) override;
   void Initialize(std::function<void()> initialized) override;

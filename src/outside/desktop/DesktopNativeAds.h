@@ -23,8 +23,8 @@ class DesktopNativeAds : public NativeAds {
             done(std::nullopt, AdError{3, fill_.NoFillReason()});
             return;
           }
-          done(NativeAd{"native-" + std::to_string(number), "Test native ad #" + std::to_string(number),
-                        "Ferrowick test ads", number},
+          done(NativeAd{"native-" + std::to_string(number),
+                        "Test native ad #" + std::to_string(number), "Ferrowick test ads", number},
                std::nullopt);
         },
         settings_.latency);

@@ -47,9 +47,16 @@ class DesktopAppOpenAd : public AppOpenAd {
                                if (ad.OnAdImpressionRecorded) ad.OnAdImpressionRecorded();
                                if (ad.OnAdPaid) ad.OnAdPaid({micros, "USD"});
                              }),
-                             nullptr, post([](DesktopAppOpenAd& ad) {
+                             nullptr,
+                             post([](DesktopAppOpenAd& ad) {
                                if (ad.OnAdFullScreenContentClosed) ad.OnAdFullScreenContentClosed();
-                             })});
+                             }),
+                             [post](const std::string& reason) {
+                               post([reason](DesktopAppOpenAd& ad) {
+                                 if (ad.OnAdFullScreenContentFailed)
+                                   ad.OnAdFullScreenContentFailed({-24, reason});
+                               })();
+                             }});
   }
   void Destroy() override { used_ = true; }
   ResponseInfo GetResponseInfo() const override { return {"Test App Open Network"}; }
@@ -67,7 +74,10 @@ class DesktopBannerView : public BannerView {
  public:
   DesktopBannerView(int id, const AdStandInSettings& settings, std::shared_ptr<TestAdScreen> screen,
                     std::weak_ptr<Worker> worker, std::shared_ptr<TestAdFill> fill)
-      : id_(id), settings_(settings), screen_(std::move(screen)), worker_(std::move(worker)),
+      : id_(id),
+        settings_(settings),
+        screen_(std::move(screen)),
+        worker_(std::move(worker)),
         fill_(std::move(fill)) {}
 
   void LoadAd(const AdRequest&) override {
@@ -109,7 +119,10 @@ class DesktopBannerView : public BannerView {
 
 DesktopSecondAds::DesktopSecondAds(const AdStandInSettings& settings,
                                    std::shared_ptr<TestAdScreen> screen, Logger log)
-    : settings_(settings), screen_(std::move(screen)), log_(std::move(log)), fill_(std::make_shared<TestAdFill>(settings, 2)) {
+    : settings_(settings),
+      screen_(std::move(screen)),
+      log_(std::move(log)),
+      fill_(std::make_shared<TestAdFill>(settings, 2)) {
   if (!settings_.headless && SDL_WasInit(SDL_INIT_VIDEO)) {
     SDL_AddEventWatch(WatchWindow, this);
     watching_ = true;
@@ -122,8 +135,11 @@ DesktopSecondAds::~DesktopSecondAds() {
 
 void DesktopSecondAds::Initialize(
     std::function<void(std::optional<std::vector<AdapterStatus>>)> done) {
-  worker_->Post([done] { done(std::vector<AdapterStatus>{{"TestAdapter", "Ready"}}); },
-                settings_.latency);
+  worker_->Post(
+      [done] {
+        done(std::vector<AdapterStatus>{{"TestAdapter", "Ready"}});
+      },
+      settings_.latency);
 }
 
 int DesktopSecondAds::AddAppStateChanged(std::function<void(AppState)> handler) {

@@ -19,7 +19,8 @@ namespace outside {
 // window's focus and minimising (a headless run never leaves the foreground).
 class DesktopSecondAds : public SecondAds {
  public:
-  DesktopSecondAds(const AdStandInSettings& settings, std::shared_ptr<TestAdScreen> screen, Logger log);
+  DesktopSecondAds(const AdStandInSettings& settings, std::shared_ptr<TestAdScreen> screen,
+                   Logger log);
   ~DesktopSecondAds() override;
 
   void SetiOSAppPauseOnBackground(bool) override {}
@@ -27,9 +28,9 @@ class DesktopSecondAds : public SecondAds {
   void Initialize(std::function<void(std::optional<std::vector<AdapterStatus>>)> done) override;
   int AddAppStateChanged(std::function<void(AppState)> handler) override;
   void RemoveAppStateChanged(int id) override;
-  void LoadAppOpenAd(const std::string& adUnitId, const AdRequest& request,
-                     std::function<void(std::shared_ptr<AppOpenAd>, std::optional<AdError>)> done)
-      override;
+  void LoadAppOpenAd(
+      const std::string& adUnitId, const AdRequest& request,
+      std::function<void(std::shared_ptr<AppOpenAd>, std::optional<AdError>)> done) override;
   AdSize AnchoredAdaptiveBannerSizeWithFullWidth() override { return {360, 50}; }
   std::shared_ptr<BannerView> CreateBannerView(const std::string& adUnitId, AdSize size,
                                                AdPosition position) override;
@@ -50,7 +51,8 @@ class DesktopSecondAds : public SecondAds {
   AppState state_ = AppState::Foreground;
   std::atomic<int> nextBanner_{1};
   bool watching_ = false;
-  std::shared_ptr<Worker> worker_ = std::make_shared<Worker>();  // its ads post to it too, while it lives
+  std::shared_ptr<Worker> worker_ =
+      std::make_shared<Worker>();  // its ads post to it too, while it lives
 };
 
 }  // namespace outside

@@ -11,8 +11,8 @@ void Mediation::FinishInit() {
 }
 
 int Mediation::LoadCount(FullScreenFormat format) const {
-  return static_cast<int>(
-      std::count_if(loads.begin(), loads.end(), [format](const auto& l) { return l.first == format; }));
+  return static_cast<int>(std::count_if(loads.begin(), loads.end(),
+                                        [format](const auto& l) { return l.first == format; }));
 }
 
 std::shared_ptr<BannerView> SecondAds::CreateBannerView(const std::string& adUnitId, AdSize size,
@@ -46,9 +46,8 @@ std::shared_ptr<AppOpen> SecondAds::AnswerAppOpen() {
 }
 
 int Fallback::LoadCount(const std::string& placementId) const {
-  return static_cast<int>(std::count_if(loads.begin(), loads.end(), [&](const auto& l) {
-    return l.first == placementId;
-  }));
+  return static_cast<int>(std::count_if(loads.begin(), loads.end(),
+                                        [&](const auto& l) { return l.first == placementId; }));
 }
 
 void Fallback::FinishInit() {

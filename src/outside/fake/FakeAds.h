@@ -31,7 +31,9 @@ class Mediation : public AdMediation {
   void Initialize(std::function<void()> initialized) override {
     initializations.push_back(std::move(initialized));
   }
-  void SetEvents(FullScreenFormat format, MediationEvents e) override { events[format] = std::move(e); }
+  void SetEvents(FullScreenFormat format, MediationEvents e) override {
+    events[format] = std::move(e);
+  }
   void Load(FullScreenFormat format, const std::string& adUnitId) override {
     loads.emplace_back(format, adUnitId);
   }
@@ -135,9 +137,9 @@ class SecondAds : public outside::SecondAds {
     return nextId_++;
   }
   void RemoveAppStateChanged(int id) override { appStateHandlers.erase(id); }
-  void LoadAppOpenAd(const std::string& adUnitId, const AdRequest& request,
-                     std::function<void(std::shared_ptr<AppOpenAd>, std::optional<AdError>)> done)
-      override {
+  void LoadAppOpenAd(
+      const std::string& adUnitId, const AdRequest& request,
+      std::function<void(std::shared_ptr<AppOpenAd>, std::optional<AdError>)> done) override {
     appOpenLoads.push_back({adUnitId, request, std::move(done)});
   }
   AdSize AnchoredAdaptiveBannerSizeWithFullWidth() override { return {360, 56}; }
@@ -163,7 +165,8 @@ class NativeAds : public outside::NativeAds {
   void Load(std::function<void(std::optional<NativeAd>, std::optional<AdError>)> done) override {
     loads.push_back(std::move(done));
   }
-  void RecordImpression(const std::string& adId, std::function<void(const AdValue&)> paid) override {
+  void RecordImpression(const std::string& adId,
+                        std::function<void(const AdValue&)> paid) override {
     impressions.emplace_back(adId, std::move(paid));
   }
 };

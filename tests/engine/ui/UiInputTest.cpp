@@ -156,6 +156,19 @@ TEST_F(UiRaycasts, AnObjectScaledToZeroCatchesNothing) {
   EXPECT_EQ(Hit({0, 0}), nullptr);
 }
 
+// The canvas remembers its tree between frames; every change must show in the next raycast.
+TEST_F(UiRaycasts, WhatIsAddedOrDestroyedAfterARaycastCountsAtOnce) {
+  EXPECT_EQ(Hit(kBeside), nullptr);
+  engine::UiImage* side = ui.AddImage("Side", nullptr, {100, 100}, {360, 0});
+  EXPECT_EQ(Hit(kBeside), side);
+  engine->DestroyImmediate(&side->Owner());
+  EXPECT_EQ(Hit(kBeside), nullptr);
+  engine->Destroy(front);
+  EXPECT_EQ(Hit(kOnFront), back);
+  engine->Frame();
+  EXPECT_EQ(Hit(kOnFront), back);
+}
+
 TEST_F(UiRaycasts, AMaskHidesWhatItClipsFromPresses) {
   back->Owner().AddComponent<engine::Mask>();
   front->Rect().SetAnchoredPosition({200, 0});  // half out of the 400 wide mask
