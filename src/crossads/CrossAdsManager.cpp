@@ -107,33 +107,42 @@ void CrossAdsManager::ParseAndDownload(const std::optional<std::string>& value) 
     std::string cache = GetCachePath(entry);
     if (stored && stored->id == entry.id && engine::File::Exists(cache)) continue;
     engine::File::Delete(cache);
-    StartRoutine(DownloadVideo(entry, static_cast<int>(index)));
+    DownloadVideo(entry, static_cast<int>(index));
   }
 }
 
-engine::Routine CrossAdsManager::DownloadVideo(CrossAdsInfo crossAdsInfo, int index) {
-  if (crossAdsInfo.videoUrl.empty()) co_return;
+// Several run at once; each answer is handled on the main thread, also by a
+// headless run settling its requests before it ends.
+void CrossAdsManager::DownloadVideo(const CrossAdsInfo& crossAdsInfo, int index) {
+  if (crossAdsInfo.videoUrl.empty()) return;
   engine::WebRequestLimits limits;
   limits.timeout = std::chrono::milliseconds(static_cast<long>(downloadTimeout * 1000));
   limits.connectTimeout = std::chrono::milliseconds(static_cast<long>(connectTimeout * 1000));
   limits.maxBytes = static_cast<size_t>(std::max(0, maxVideoBytes));
   engine::LogInfo("Downloading..." + crossAdsInfo.videoUrl);
-  auto request = GetEngine().Service<engine::WebRequests>().Get(crossAdsInfo.videoUrl, limits);
-  // Named, and holding no shared owner: GCC 12 mishandles the captures of
-  // temporaries in a co_await expression.
-  auto answered = engine::WaitUntil([done = request.get()] { return done->IsDone(); });
-  co_await answered;
+  GetEngine().Service<engine::WebRequests>().Get(
+      crossAdsInfo.videoUrl, limits,
+      [self = engine::Ref<CrossAdsManager>(this), crossAdsInfo,
+       index](engine::WebRequest& request) {
+        if (self) self->Downloaded(crossAdsInfo, index, request);
+      });
+}
+
+void CrossAdsManager::Downloaded(const CrossAdsInfo& crossAdsInfo, int index,
+                                 engine::WebRequest& request) {
   // Only a whole answer is kept: a body cut short or too large is no video either.
-  if (request->Result() != engine::WebResult::Success) {
-    engine::LogWarning("Download Error: " + request->Error());
-    co_return;
+  if (request.Result() != engine::WebResult::Success) {
+    engine::LogWarning("Download Error: " + request.Error());
+    return;
   }
+  // Written beside the cache file and renamed into place, so that no run
+  // takes a part of a video for a cached one.
   std::string why;
-  if (!engine::File::WriteAllBytes(GetCachePath(crossAdsInfo), request->Bytes(), &why)) {
+  if (!engine::File::WriteAllBytes(GetCachePath(crossAdsInfo), request.Bytes(), &why)) {
     engine::LogWarning("Download Error: " + why);
-    co_return;
+    return;
   }
-  request->Dispose();
+  request.Dispose();
   SaveCrossAdsInfo(crossAdsInfo, index);
   engine::LogInfo("Completed Download!");
 }
@@ -179,6 +188,7 @@ void CrossAdsManager::ShowCrossAds(engine::RectTransform* containter, float dela
   };
   engine::GameObject& panel = crossAdsPanel->Owner();
   panel.SetParent(&containter->Owner(), false);
+  if (auto* rect = panel.GetComponent<engine::RectTransform>()) rect->Relayout();
   panel.GetTransform().SetLocalPosition({0, 0, 0});
   panel.GetTransform().SetLocalRotation(0);
   viewFrame->GetTransform().SetLocalScale({0, 0, 0});

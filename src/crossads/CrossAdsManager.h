@@ -6,7 +6,7 @@
 
 #include "crossads/CrossAdsInfo.h"
 #include "crossads/CrossAdsPanel.h"
-#include "engine/core/Routine.h"
+#include "engine/net/WebRequest.h"
 #include "engine/resources/ComponentRegistry.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/CanvasGroup.h"
@@ -59,7 +59,8 @@ class CrossAdsManager : public SingletonServices<CrossAdsManager> {
   std::optional<CrossAdsInfo> LoadCrossAdsInfo(int index);
   void SaveCrossAdsInfo(const CrossAdsInfo& crossAdsInfo, int index);
   void ParseAndDownload(const std::optional<std::string>& value);
-  engine::Routine DownloadVideo(CrossAdsInfo crossAdsInfo, int index);
+  void DownloadVideo(const CrossAdsInfo& crossAdsInfo, int index);
+  void Downloaded(const CrossAdsInfo& crossAdsInfo, int index, engine::WebRequest& request);
   void Reveal();
 
   engine::Ref<CrossAdsPanel> crossAdsPanel;

@@ -3,6 +3,8 @@
 #include <chrono>
 #include <thread>
 
+#include "crossads/CrossAdsManager.h"
+#include "engine/net/WebRequest.h"
 #include "services/Bridge.h"
 #include "services/OutsideServices.h"
 #include "services/ServicesManager.h"
@@ -14,9 +16,12 @@ void SettleServices(engine::Engine& engine, double maxSeconds) {
   while (std::chrono::steady_clock::now() < until) {
     // Asked before draining: a job that ends after this has posted its answer already.
     bool busy = outside->Busy();
+    if (auto* web = engine.FindService<engine::WebRequests>()) busy |= web->InFlight() > 0;
     bool worked = outside->RunContinuations();
     if (auto* services = engine.FindObjectOfType<ServicesManager>())
       worked |= services->ExecuteOnMainThread.RunAll();
+    if (auto* crossAds = engine.FindObjectOfType<CrossAdsManager>())
+      worked |= crossAds->ExecuteOnMainThread.RunAll();
     if (auto* bridge = engine.FindObjectOfType<Bridge>()) {
       worked |= bridge->ExecuteOnMainThread.RunAll();
       while (!bridge->LogEventAnalyticsOnMainThread.Empty() && bridge->IsAnalyticsReady())

@@ -12,6 +12,7 @@
 #include "engine/ui/UiImage.h"
 #include "game/PlayEvents.h"
 #include "game/SectionSettings.h"
+#include "services/NativeAdHolder.h"
 #include "shop/ItemInShop.h"
 #include "ui/UIController.h"
 
@@ -315,8 +316,13 @@ void ShopPopup::OnClose() {
     self->Owner().SetActive(false);
     PlayEvents::Popup("shop", "close");
   };
-  if (UIController* ui = UIController::instance.get())
-    ui->StartFadeScreen(close);
-  else
+  UIController* ui = UIController::instance.get();
+  if (!ui) {
     close();
+    return;
+  }
+  ui->StartFadeScreen(close);
+  // Back over the main menu, its native ad shows again (opening the shop hid it).
+  if (ui->menuObj && ui->menuObj->ActiveInHierarchy() && ui->nativeAdHome)
+    ui->nativeAdHome->DisableAd(false);
 }

@@ -13,6 +13,7 @@
 #include "game/SectionSettings.h"
 #include "lines/Line.h"
 #include "services/Bridge.h"
+#include "services/NativeAdHolder.h"
 #include "shop/ItemInShop.h"
 #include "shop/ItemShopManager.h"
 #include "shop/ShopPopup.h"
@@ -122,6 +123,22 @@ TEST_F(ShopSceneTest, FirstRunPutsTheFirstItemsInUseAndLocksTheRest) {
   EXPECT_TRUE(ButtonShown());
   ASSERT_TRUE(Ui().currentItem);
   EXPECT_TRUE(Ui().currentItem->isNotUnlocked());
+}
+
+TEST_F(ShopSceneTest, TheMenusNativeAdGivesWayToTheShopAndComesBackAfterIt) {
+  Start(false);
+  NativeAdHolder& ad = *Ui().nativeAdHome;
+  for (int frame = 0; frame < 600 && !ad.IsLoaded(); ++frame) engine->Frame();
+  ASSERT_TRUE(ad.IsLoaded());
+  ASSERT_TRUE(ad.card->ActiveSelf());
+  Ui().OnCLickShopBtn();
+  EXPECT_FALSE(ad.card->ActiveSelf());
+  engine->RunSeconds(1.5);
+  ASSERT_TRUE(Shop().Owner().ActiveSelf());
+  Shop().OnClose();
+  EXPECT_TRUE(ad.card->ActiveSelf());
+  engine->RunSeconds(1.5);
+  EXPECT_FALSE(Shop().Owner().ActiveSelf());
 }
 
 TEST_F(ShopSceneTest, TappingAnUnlockedHatPutsItOnTheCharacterAtOnce) {

@@ -128,15 +128,18 @@ void WebRequest::Finish(HttpResponse response) {
     result_ = WebResult::Success;
     bytes_ = std::move(response.body);
   }
+  if (auto done = std::move(done_)) done(*this);
 }
 
 WebRequests::WebRequests(Engine& engine) : pump_(std::make_unique<Pump>(engine.MainThread())) {}
 
 WebRequests::~WebRequests() = default;
 
-std::shared_ptr<WebRequest> WebRequests::Get(std::string url, WebRequestLimits limits) {
+std::shared_ptr<WebRequest> WebRequests::Get(std::string url, WebRequestLimits limits,
+                                             std::function<void(WebRequest&)> done) {
   auto request = std::make_shared<WebRequest>();
   request->url_ = std::move(url);
+  request->done_ = std::move(done);
   HttpRequest http;
   http.url = request->url_;
   http.timeout = limits.timeout;

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -20,8 +21,9 @@ struct WebRequestLimits {
   size_t maxBytes = 64u << 20;
 };
 
-// One GET request. Its answer is filled in on the main thread, at the start of
-// the frame after it came; until then IsDone() is false.
+// One GET request. Its answer is filled in on the main thread, where the
+// engine's dispatcher runs (the start of the next frame); until then IsDone()
+// is false.
 class WebRequest {
  public:
   const std::string& Url() const { return url_; }
@@ -40,6 +42,7 @@ class WebRequest {
   void Finish(HttpResponse response);
 
   std::string url_;
+  std::function<void(WebRequest&)> done_;
   WebResult result_ = WebResult::InProgress;
   long responseCode_ = 0;
   std::string error_;
@@ -55,7 +58,9 @@ class WebRequests {
   WebRequests(const WebRequests&) = delete;
   WebRequests& operator=(const WebRequests&) = delete;
 
-  std::shared_ptr<WebRequest> Get(std::string url, WebRequestLimits limits = {});
+  // done, when given, runs on the main thread once the answer is in.
+  std::shared_ptr<WebRequest> Get(std::string url, WebRequestLimits limits = {},
+                                  std::function<void(WebRequest&)> done = {});
   // Requests sent whose answers have not reached the main thread yet.
   size_t InFlight() const;
 

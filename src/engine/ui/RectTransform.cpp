@@ -72,6 +72,10 @@ void RectTransform::Keep(Change change) {
   Refit(anchored);
 }
 
+void RectTransform::Relayout() {
+  Keep([] {});
+}
+
 void RectTransform::SetAnchorMin(Vector2 value) {
   if (value != anchorMin_) Keep([&] { anchorMin_ = value; });
 }

@@ -39,6 +39,9 @@ class RectTransform : public Component {
   void SetSizeDelta(Vector2 value);
   Vector2 AnchoredPosition();
   void SetAnchoredPosition(Vector2 value);
+  // Lays the subtree out again in the parent's rectangle, keeping the anchored
+  // position: for a rectangle just moved under another parent.
+  void Relayout();
   // Sets the size along one axis, whatever the anchors span.
   void SetSizeWithCurrentAnchors(Axis axis, float size);
 

@@ -8,6 +8,7 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 
 #include "engine/core/ThreadPriority.h"
@@ -62,10 +63,13 @@ VideoDecoder::~VideoDecoder() {
 }
 
 void VideoDecoder::Fail(std::string why) {
-  std::lock_guard lock(mutex_);
-  problem_ = std::move(why);
-  ready_.clear();
-  done_ = true;
+  {
+    std::lock_guard lock(mutex_);
+    problem_ = std::move(why);
+    ready_.clear();
+    done_ = true;
+  }
+  filled_.notify_all();
 }
 
 void VideoDecoder::Run() {
@@ -97,8 +101,11 @@ void VideoDecoder::Run() {
   if ((error = avcodec_open2(codec.get(), decoder, nullptr)) < 0)
     return Fail("cannot start its decoder: " + ErrorText(error));
   if (!Decode(format.get(), codec.get(), stream)) return;
-  std::lock_guard lock(mutex_);
-  done_ = true;
+  {
+    std::lock_guard lock(mutex_);
+    done_ = true;
+  }
+  filled_.notify_all();
 }
 
 bool VideoDecoder::Decode(AVFormatContext* format, AVCodecContext* codec, int stream) {
@@ -114,6 +121,8 @@ bool VideoDecoder::Decode(AVFormatContext* format, AVCodecContext* codec, int st
   int64_t start = video->start_time == AV_NOPTS_VALUE ? 0 : video->start_time;
   AVRational rate = av_guess_frame_rate(format, video, nullptr);
   double frameLength = rate.num > 0 && rate.den > 0 ? av_q2d(av_inv_q(rate)) : 1.0 / 30;
+  const int scratchStride = (width_ * 4 + 63) / 64 * 64;
+  std::vector<uint8_t> scratch(static_cast<size_t>(scratchStride) * height_ + 64);
   double loopStart = 0, end = 0;
   int framesThisLoop = 0;
 
@@ -142,10 +151,15 @@ bool VideoDecoder::Decode(AVFormatContext* format, AVCodecContext* codec, int st
       }
       if (out.pixels.Width() != width_ || out.pixels.Height() != height_)
         out.pixels = Image(width_, height_);
-      uint8_t* planes[1] = {reinterpret_cast<uint8_t*>(out.pixels.Data())};
-      int strides[1] = {width_ * 4};
+      // The scaler's vector code writes past the end of a row: it gets room to spare.
+      uint8_t* planes[1] = {scratch.data()};
+      int strides[1] = {scratchStride};
       sws_scale(scaler.get(), frame->data, frame->linesize, 0, frame->height, planes, strides);
       av_frame_unref(frame.get());
+      for (int y = 0; y < height_; ++y)
+        std::memcpy(out.pixels.Data() + static_cast<size_t>(y) * width_,
+                    scratch.data() + static_cast<size_t>(y) * scratchStride,
+                    static_cast<size_t>(width_) * sizeof(Rgba8));
       if (!Push(std::move(out))) return false;
     }
     if (error == AVERROR(EAGAIN) || error == AVERROR_EOF) return true;
@@ -190,7 +204,16 @@ bool VideoDecoder::Push(Frame frame) {
   room_.wait(lock, [this] { return stopping_ || ready_.size() < kAhead; });
   if (stopping_) return false;
   ready_.push_back(std::move(frame));
+  lock.unlock();
+  filled_.notify_all();
   return true;
+}
+
+void VideoDecoder::WaitFor(double time, std::chrono::milliseconds most) {
+  std::unique_lock lock(mutex_);
+  filled_.wait_for(lock, most, [&] {
+    return done_ || ready_.size() >= kAhead || (!ready_.empty() && ready_.back().time >= time);
+  });
 }
 
 std::optional<VideoDecoder::Frame> VideoDecoder::Take(double time) {

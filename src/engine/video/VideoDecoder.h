@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -33,6 +34,9 @@ class VideoDecoder {
 
   // The latest frame due by time, dropping older ones; nothing when none is due.
   std::optional<Frame> Take(double time);
+  // Waits, at most that long, until the frame due by time has been decoded,
+  // or the source ended or failed.
+  void WaitFor(double time, std::chrono::milliseconds most);
   // The time of the next frame waiting, if one is.
   std::optional<double> NextTime();
   // Hands a shown frame's pixels back for the next decode.
@@ -57,7 +61,8 @@ class VideoDecoder {
   std::atomic<bool> stopping_{false};
   std::atomic<int> loops_{0};
   mutable std::mutex mutex_;
-  std::condition_variable room_;
+  std::condition_variable room_;    // a frame was taken
+  std::condition_variable filled_;  // a frame came, or the end
   std::deque<Frame> ready_;
   std::vector<Image> spare_;
   std::string problem_;

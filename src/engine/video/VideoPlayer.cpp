@@ -9,6 +9,8 @@ namespace engine {
 
 namespace {
 ComponentRegistration<VideoPlayer> registration("VideoPlayer");
+
+constexpr std::chrono::milliseconds kHeadlessWait{500};
 }  // namespace
 
 VideoPlayer::VideoPlayer() = default;
@@ -56,13 +58,18 @@ void VideoPlayer::OnUpdate() {
     Stop();
     return;
   }
+  // A headless run's frames outrun the real clock: they wait for the picture
+  // due, so that screenshots show what a player would see.
+  bool headless = GetEngine().Headless();
   if (clock_ < 0) {
     // The clock starts with the first picture, however long opening took.
+    if (headless) decoder_->WaitFor(0, kHeadlessWait);
     std::optional<double> first = decoder_->NextTime();
     if (!first) return;
     clock_ = *first;
   } else {
     clock_ += GetEngine().GetTime().UnscaledDeltaTime();
+    if (headless) decoder_->WaitFor(clock_, kHeadlessWait);
   }
   std::optional<VideoDecoder::Frame> frame = decoder_->Take(clock_);
   if (frame && targetTexture) {

@@ -47,9 +47,16 @@ class DesktopAppOpenAd : public AppOpenAd {
                                if (ad.OnAdImpressionRecorded) ad.OnAdImpressionRecorded();
                                if (ad.OnAdPaid) ad.OnAdPaid({micros, "USD"});
                              }),
-                             nullptr, post([](DesktopAppOpenAd& ad) {
+                             nullptr,
+                             post([](DesktopAppOpenAd& ad) {
                                if (ad.OnAdFullScreenContentClosed) ad.OnAdFullScreenContentClosed();
-                             })});
+                             }),
+                             [post](const std::string& reason) {
+                               post([reason](DesktopAppOpenAd& ad) {
+                                 if (ad.OnAdFullScreenContentFailed)
+                                   ad.OnAdFullScreenContentFailed({-24, reason});
+                               })();
+                             }});
   }
   void Destroy() override { used_ = true; }
   ResponseInfo GetResponseInfo() const override { return {"Test App Open Network"}; }
