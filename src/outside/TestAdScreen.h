@@ -16,6 +16,9 @@ struct TestAd {
 
 struct TestAdAnswers {
   std::function<void()> shown, rewarded, closed;
+  // Not shown, with the reason: another full-screen ad is up, as a real
+  // network refuses a second one.
+  std::function<void(const std::string&)> failed;
 };
 
 // Where the desktop ad services draw their test ads: the game window. Callable

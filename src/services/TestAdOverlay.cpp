@@ -48,11 +48,13 @@ void TestAdOverlay::OnCreate() {
 }
 
 void TestAdOverlay::Show(const outside::TestAd& ad, outside::TestAdAnswers answers) {
-  Pending next{ad, std::move(answers)};
-  if (current_)
-    waiting_.push_back(std::move(next));
-  else
-    Start(std::move(next));
+  // Queued, it would follow the one showing at once: an interstitial asked
+  // for while a rewarded ad pays would greet the player as it closes.
+  if (current_) {
+    if (answers.failed) answers.failed("Another ad is showing");
+    return;
+  }
+  Start({ad, std::move(answers)});
 }
 
 void TestAdOverlay::Start(Pending next) {
@@ -103,11 +105,6 @@ void TestAdOverlay::Close() {
   if (cover) cover->SetActive(false);
   GetEngine().Service<engine::Audio>().SetMuted(false);
   if (closed) closed();
-  if (!waiting_.empty()) {
-    Pending next = std::move(waiting_.front());
-    waiting_.pop_front();
-    Start(std::move(next));
-  }
 }
 
 void TestAdOverlay::SetBanner(int id, const std::string& label, bool visible) {

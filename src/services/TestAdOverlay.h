@@ -1,6 +1,5 @@
 #pragma once
 
-#include <deque>
 #include <map>
 #include <optional>
 #include <string>
@@ -29,7 +28,7 @@ class TestAdOverlay : public engine::Component {
   // Whether a full-screen test ad shows now.
   static bool Showing(const engine::Engine& engine);
 
-  // Shown at once, or after the one showing closes.
+  // Shown at once; refused while another card shows.
   void Show(const outside::TestAd& ad, outside::TestAdAnswers answers);
   void SetBanner(int id, const std::string& label, bool visible);
   void RemoveBanner(int id);
@@ -50,7 +49,6 @@ class TestAdOverlay : public engine::Component {
   void Close();
   void ShowNewestBanner();
 
-  std::deque<Pending> waiting_;
   std::optional<Pending> current_;
   float elapsed_ = 0;
   bool rewardGiven_ = false;

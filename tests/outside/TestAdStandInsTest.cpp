@@ -11,11 +11,16 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// A screen whose player watches each card to its end, or closes it at once.
+// A screen whose player watches each card to its end, or closes it at once;
+// while it is busy with another card, it refuses a new one.
 struct Player : outside::TestAdScreen {
-  bool watches = true;
+  bool watches = true, busy = false;
   std::vector<outside::TestAd> shown;
   void ShowFullScreen(const outside::TestAd& ad, outside::TestAdAnswers answers) override {
+    if (busy) {
+      if (answers.failed) answers.failed("Another ad is showing");
+      return;
+    }
     shown.push_back(ad);
     if (answers.shown) answers.shown();
     if (watches && ad.rewarded && answers.rewarded) answers.rewarded();
@@ -122,6 +127,45 @@ TEST(TestAdStandIns, NoFillFailsEveryLoadWithAnErrorThatSaysWhy) {
   std::lock_guard lock(mutex);
   EXPECT_EQ(error, "Error 204: No fill (--ads no-fill)");
   EXPECT_FALSE(mediation.IsReady(outside::FullScreenFormat::Rewarded, "unit"));
+}
+
+TEST(TestAdStandIns, AnAdRefusedWhileAnotherShowsFailsItsShowAndStaysLoaded) {
+  outside::AdStandInSettings settings;
+  settings.latency = 0ms;
+  auto player = std::make_shared<Player>();
+  outside::DesktopFallbackAds fallback(settings, player);
+  auto listener = std::make_shared<Listener>();
+  fallback.Load("fallback-interstitial", listener);
+  listener->Heard(fallback);
+  player->busy = true;
+  fallback.Show("fallback-interstitial", listener);
+  EXPECT_EQ(listener->Heard(fallback),
+            std::vector<std::string>{"show failed fallback-interstitial ALREADY_SHOWING"});
+  player->busy = false;
+  fallback.Show("fallback-interstitial", listener);
+  EXPECT_EQ(listener->Heard(fallback),
+            (std::vector<std::string>{"start fallback-interstitial",
+                                      "complete fallback-interstitial completed"}));
+
+  outside::DesktopMediation mediation(settings, player,
+                                      [](outside::Severity, const std::string&) {});
+  std::mutex mutex;
+  std::string error;
+  outside::MediationEvents events;
+  events.displayFailed = [&](const std::string&, const outside::AdError& e,
+                             const outside::ImpressionData&) {
+    std::lock_guard lock(mutex);
+    error = e.ToString();
+  };
+  mediation.SetEvents(outside::FullScreenFormat::Interstitial, events);
+  mediation.Load(outside::FullScreenFormat::Interstitial, "unit");
+  while (mediation.Busy()) std::this_thread::sleep_for(1ms);
+  player->busy = true;
+  mediation.Show(outside::FullScreenFormat::Interstitial, "unit");
+  while (mediation.Busy()) std::this_thread::sleep_for(1ms);
+  std::lock_guard lock(mutex);
+  EXPECT_EQ(error, "Error -24: Another ad is showing");
+  EXPECT_TRUE(mediation.IsReady(outside::FullScreenFormat::Interstitial, "unit"));
 }
 
 }  // namespace

@@ -16,6 +16,7 @@ namespace {
 struct TestAdOverlayTest : ::testing::Test {
   test::TestEngine engine;
   int gameClicks = 0, shown = 0, rewarded = 0, closed = 0;
+  std::vector<std::string> failed;
   TestAdOverlay* overlay = nullptr;
 
   TestAdOverlayTest() {
@@ -34,7 +35,8 @@ struct TestAdOverlayTest : ::testing::Test {
   }
   void Show(float seconds, bool rewarded, bool closeBeforeReward = false) {
     overlay->Show({"Rewarded", seconds, 0, rewarded, closeBeforeReward},
-                  {[this] { ++shown; }, [this] { ++this->rewarded; }, [this] { ++closed; }});
+                  {[this] { ++shown; }, [this] { ++this->rewarded; }, [this] { ++closed; },
+                   [this](const std::string& reason) { failed.push_back(reason); }});
   }
   void TapCentre() {
     engine::Vector2 centre{engine->ScreenWidth() / 2.0f, engine->ScreenHeight() / 2.0f};
@@ -68,17 +70,17 @@ TEST_F(TestAdOverlayTest, ACardTakesAllInputMutesTheGameAndPaysAtTheEndOfItsCoun
   EXPECT_EQ(gameClicks, 2);
 }
 
-TEST_F(TestAdOverlayTest, ASkippedCardClosesHalfwayUnrewardedAndTheNextOneWaitsItsTurn) {
+TEST_F(TestAdOverlayTest, ASkippedCardClosesHalfwayUnrewardedAndASecondOneMeanwhileIsRefused) {
   Show(2, true, true);
   Show(1, false);
   EXPECT_EQ(shown, 1) << "one card at a time";
+  EXPECT_EQ(failed, std::vector<std::string>{"Another ad is showing"});
   engine->RunSeconds(1.05);
   EXPECT_EQ(closed, 1);
   EXPECT_EQ(rewarded, 0);
-  EXPECT_EQ(shown, 2);
-  engine->RunSeconds(1.05);
-  EXPECT_EQ(closed, 2);
-  EXPECT_EQ(rewarded, 0);
+  engine->RunSeconds(2);
+  EXPECT_EQ(shown, 1) << "the refused card never follows";
+  EXPECT_FALSE(TestAdOverlay::Showing(*engine));
 }
 
 TEST_F(TestAdOverlayTest, TheNewestVisibleBannerIsTheOneOnScreen) {

@@ -55,7 +55,16 @@ void DesktopFallbackAds::Show(const std::string& placementId,
        [earned] { *earned = true; }, post([placementId, listener, earned] {
          listener->OnFallbackShowComplete(
              placementId, *earned ? ShowCompletionState::Completed : ShowCompletionState::Skipped);
-       })});
+       }),
+       [this, placementId, listener](const std::string& reason) {
+         worker_.Post([this, placementId, listener, reason] {
+           {
+             std::lock_guard lock(mutex_);
+             loaded_.insert(placementId);  // not used up
+           }
+           listener->OnFallbackShowFailure(placementId, FallbackShowError::Already_Showing, reason);
+         });
+       }});
 }
 
 }  // namespace outside

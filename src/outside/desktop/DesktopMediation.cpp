@@ -95,7 +95,17 @@ void DesktopMediation::Show(FullScreenFormat format, const std::string& adUnitId
            }),
            post([](const MediationEvents& e, const std::string& unit, const ImpressionData& info) {
              if (e.hidden) e.hidden(unit, info);
-           })});
+           }),
+           [this, format, adUnitId, impression](const std::string& reason) {
+             worker_.Post([this, format, adUnitId, impression, reason] {
+               {
+                 std::lock_guard lock(mutex_);
+                 ready_[{format, adUnitId}] = true;  // not used up
+               }
+               if (auto failed = EventsOf(format).displayFailed)
+                 failed(adUnitId, {-24, reason}, impression);
+             });
+           }});
 }
 
 void DesktopMediation::SetLocalExtraParameter(FullScreenFormat, const std::string&,
