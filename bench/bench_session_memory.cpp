@@ -1,6 +1,6 @@
 // Memory of a windowed session (SDL's offscreen video driver, the dummy sound
-// driver) that plays levels 1 to 15 by their hints, each followed by two seconds
-// of its win popup, sampled from /proc/self/smaps every 30 frames. peakHeapMB is
+// driver) through levels 1 to 15: two seconds of each, its win, three seconds of
+// its win sequence and popup, and the popup's Next button; sampled from /proc/self/smaps every 30 frames. peakHeapMB is
 // the anonymous memory of the heap and of unnamed mappings (malloc's arenas and
 // large blocks, thread stacks): ours, and the GL driver's, which cannot be told
 // apart (with Mesa's software GL it holds the textures and compiled shaders too).
@@ -19,19 +19,20 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <memory>
 #include <sstream>
 #include <string>
 
-#include "app/EventLog.h"
 #include "app/HeadlessPlay.h"
-#include "app/PlayDriver.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/MemoryTuning.h"
 #include "engine/render/Renderer.h"
 #include "engine/resources/SceneLoader.h"
-#include "game/PlayEvents.h"
+#include "game/GameController.h"
 #include "game/SectionSettings.h"
+#include "services/OutsideServices.h"
+#include "ui/WinPopup.h"
 
 namespace {
 
@@ -78,10 +79,10 @@ struct Peaks {
 };
 
 // Plays the levels in a window; false when something could not start.
-bool PlaySession(const std::filesystem::path& dataDir, int levels, Peaks* peaks) {
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+bool PlaySession(const std::filesystem::path& dataDir, bool window, int levels, Peaks* peaks) {
+  if (window && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
   engine::EngineOptions options;
-  options.headless = false;
+  options.headless = !window;
   options.screenWidth = 540;
   options.screenHeight = 960;
   options.settings = engine::AppSettings::ForDataDir(dataDir);
@@ -92,24 +93,39 @@ bool PlaySession(const std::filesystem::path& dataDir, int levels, Peaks* peaks)
   if (!engine::LoadScene(*engine, "Scene/Main")) return false;
   engine->RunFrames(60);
   for (int level = 1; level <= levels; ++level) {
-    app::EventLog log(*engine, nullptr);
-    PlayEvents::Attach attach(log);
-    app::AutoPlayer player;
-    app::StartLevel(*engine, level);
-    int after = 0;
-    for (int frame = 0; frame < 3600 && after < 120; ++frame) {
-      if (log.Ended()) ++after;
-      player.BeforeFrame(*engine, log);
+    // The first level opens as a first run does; the next ones from the win popup's Next.
+    if (level == 1) {
+      app::StartLevel(*engine, level);
+    } else if (auto* popup = engine->FindObjectOfType<WinPopup>()) {
+      popup->OnClickNextLevel();
+    } else {
+      std::cerr << "no win popup after level " << level - 1 << "\n";
+      return false;
+    }
+    // Two seconds of play, the win, and three seconds of its sequence and popup.
+    for (int frame = 0; frame < 300; ++frame) {
+      if (frame == 120) {
+        GameController* controller = GameController::instance.get();
+        if (!controller || controller->currentLevelID != level) {
+          std::cerr << "level " << level << " is not in play\n";
+          return false;
+        }
+        controller->DoWin();
+      }
+      if (auto* outside = engine->FindService<OutsideServices>()) outside->WaitForAds();
       engine->Frame();
       if (peaks && frame % 30 == 0) peaks->Sample();
     }
   }
   engine.reset();
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  if (window) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   return true;
 }
 
-void BM_WindowedSessionLevels1To15(benchmark::State& state) {
+// Argument 1: in a window; 0: headless, with no GL driver in the process at all, and
+// every sprite's pixels kept on the CPU as nothing is drawn: an upper bound of our own heap.
+void BM_SessionLevels1To15(benchmark::State& state) {
+  const bool window = state.range(0) != 0;
   engine::ReturnLargeBlocksToTheSystem();  // as the game's main does
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -118,15 +134,15 @@ void BM_WindowedSessionLevels1To15(benchmark::State& state) {
   for (auto _ : state) {
     std::filesystem::remove_all(dataDir);
     pid_t child = fork();
-    if (child == 0) _exit(PlaySession(dataDir, 1, nullptr) ? 0 : 1);
+    if (child == 0) _exit(PlaySession(dataDir, window, 1, nullptr) ? 0 : 1);
     int status = 0;
     waitpid(child, &status, 0);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
       state.SkipWithError("the first run failed");
       break;
     }
-    if (!PlaySession(dataDir, 15, &peaks)) {
-      state.SkipWithError("the session could not start");
+    if (!PlaySession(dataDir, window, 15, &peaks)) {
+      state.SkipWithError("the session could not play through");
       break;
     }
   }
@@ -135,6 +151,6 @@ void BM_WindowedSessionLevels1To15(benchmark::State& state) {
   state.counters["peakAnonymousMB"] = peaks.peak.anonymous;
   state.counters["peakRssMB"] = peaks.peak.rss;
 }
-BENCHMARK(BM_WindowedSessionLevels1To15)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_SessionLevels1To15)->ArgName("window")->Arg(0)->Arg(1)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace

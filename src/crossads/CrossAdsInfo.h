@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 // One promoted app.
 struct CrossAdsInfo {
@@ -21,3 +22,14 @@ struct CrossAdsInfo {
   // Nothing when text is not that form.
   static std::optional<CrossAdsInfo> FromJson(const std::string& text);
 };
+
+// The remote list of "ad_inhouse": entries "id-videoUrl-gameUrl-gameName"
+// joined by ";". A piece with fewer than four fields or an id that is not a
+// whole number ends the list there: the entries before it are kept, and the
+// list is not complete.
+struct CrossAdsList {
+  std::vector<CrossAdsInfo> entries;
+  bool complete = true;
+  std::string brokenEntry;  // the piece it stopped at
+};
+CrossAdsList ParseCrossAdsList(const std::string& value);

@@ -1,7 +1,5 @@
 #include "crossads/CrossAdsManager.h"
 
-#include <charconv>
-
 #include "engine/files/File.h"
 #include "engine/net/Network.h"
 #include "engine/net/WebRequest.h"
@@ -18,24 +16,6 @@ namespace {
 engine::ComponentRegistration<CrossAdsManager> registration("CrossAdsManager");
 
 constexpr float kRevealSeconds = 0.35f;
-
-std::vector<std::string> Split(const std::string& text, char separator) {
-  std::vector<std::string> pieces;
-  size_t from = 0;
-  while (true) {
-    size_t at = text.find(separator, from);
-    pieces.push_back(text.substr(from, at == std::string::npos ? std::string::npos : at - from));
-    if (at == std::string::npos) return pieces;
-    from = at + 1;
-  }
-}
-
-std::optional<int> WholeNumber(const std::string& text) {
-  int value = 0;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
-  return value;
-}
 }  // namespace
 
 void CrossAdsManager::Describe(engine::FieldList<CrossAdsManager>& f) {
@@ -90,15 +70,12 @@ void CrossAdsManager::InitCrossAds(const outside::ConfigValue& item) {
 
 void CrossAdsManager::ParseAndDownload(const std::optional<std::string>& value) {
   if (!value || value->empty()) return;
-  for (const std::string& piece : Split(*value, ';')) {
-    std::vector<std::string> fields = Split(piece, '-');
-    std::optional<int> id = fields.empty() ? std::nullopt : WholeNumber(fields[0]);
-    // A broken entry ends the list here: nothing is stored or downloaded this run.
-    if (!id || fields.size() < 4) {
-      engine::LogWarning("Cross Ads list stops at a broken entry: \"" + piece + "\"");
-      return;
-    }
-    listCrossAdsInfo.emplace_back(*id, fields[1], fields[2], fields[3]);
+  CrossAdsList list = ParseCrossAdsList(*value);
+  listCrossAdsInfo.insert(listCrossAdsInfo.end(), list.entries.begin(), list.entries.end());
+  // A broken entry ends the list there: nothing is stored or downloaded this run.
+  if (!list.complete) {
+    engine::LogWarning("Cross Ads list stops at a broken entry: \"" + list.brokenEntry + "\"");
+    return;
   }
   if (!listCrossAdsInfo.empty()) SetCrossAdsTotal(static_cast<int>(listCrossAdsInfo.size()));
   for (size_t index = 0; index < listCrossAdsInfo.size(); ++index) {

@@ -43,6 +43,7 @@ void LosePopup::OnOpen() {
     tittleText->text =
         tittleRandoms[GetEngine().GetRandom().Range(0, static_cast<int>(tittleRandoms.size()))];
   if (game) currentLevel = game->currentLevelID;
+  FetchNativeAd();
 }
 
 void LosePopup::OnClose() {

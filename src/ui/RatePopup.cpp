@@ -7,9 +7,15 @@
 #include "services/Bridge.h"
 #include "ui/RateController.h"
 #include "ui/UIController.h"
+#include "ui/WinPopup.h"
 
 namespace {
 engine::ComponentRegistration<RatePopup> registration("RatePopup");
+
+NativeAdHolder* WinPopupAd() {
+  UIController* ui = UIController::instance.get();
+  return ui && ui->winPopup ? ui->winPopup->nativeAd.get() : nullptr;
+}
 
 constexpr float kOpenTime = 0.5f;
 constexpr float kCloseButtonDelay = 1.0f;
@@ -72,6 +78,7 @@ void RatePopup::OnOpen() {
       },
       kCloseButtonDelay);
   if (UIController* ui = UIController::instance.get()) ui->FadeInPanel();
+  if (NativeAdHolder* ad = WinPopupAd()) ad->DisableAd(true);
 }
 
 void RatePopup::OnStarClicked(engine::UiImage* star) {
@@ -113,5 +120,6 @@ void RatePopup::OnClose() {
   SetScale(btnRate, 0);
   SetScale(container, 0);
   Owner().SetActive(false);
+  if (NativeAdHolder* ad = WinPopupAd(); ad && ad->IsLoaded()) ad->DisableAd(false);
   PlayEvents::Popup("rate", "close");
 }

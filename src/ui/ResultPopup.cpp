@@ -9,6 +9,7 @@
 #include "game/GameController.h"
 #include "game/SectionSettings.h"
 #include "game/TaskUtil.h"
+#include "services/AdsManager.h"
 #include "ui/CameraViewportHandle.h"
 #include "ui/GamePlay.h"
 #include "ui/ListLevel.h"
@@ -54,6 +55,13 @@ void FadeIn(engine::CanvasGroup& container) {
 }
 }  // namespace
 
+void ResultPopup::OnFirstFrame() {
+  if (!nativeAd) return;
+  nativeAd->AddPaidListener([](const outside::AdValue& value) {
+    if (AdsManager* ads = AdsManager::Instance()) ads->ImmersiveAdsHandleAdPaidEvent(value);
+  });
+}
+
 void ResultPopup::PrepareOpening() {
   if (UIController* ui = UIController::instance.get(); ui && ui->gamePlay)
     ui->gamePlay->watchedVideo = false;
@@ -87,6 +95,12 @@ void ResultPopup::PopButtonsAfterDelay() {
       this, [buttons, panel] { Grow(buttons, 0, panel); }, kRevealDelay);
 }
 
+void ResultPopup::FetchNativeAd() {
+  if (!nativeAd) return;
+  nativeAd->FetchAd();
+  if (nativeAd->IsLoaded()) nativeAd->DisableAd(false);
+}
+
 void ResultPopup::CloseShared() {
   if (crossAds) crossAds->HideCrossAds();
   if (container) container->alpha = 0;
@@ -97,6 +111,7 @@ void ResultPopup::CloseShared() {
   }
   if (UIController* ui = UIController::instance.get(); ui && ui->captureCanvasObj)
     ui->captureCanvasObj->SetActive(false);
+  if (nativeAd) nativeAd->DisableAd(true);
   Owner().SetActive(false);
 }
 

@@ -137,7 +137,7 @@ engine::Routine UIController::CheckInternetCO() {
   bool wasOffline = false;
   while (true) {
     co_await engine::WaitForRealSeconds(1);
-    bool offline = network.InternetReachability() == engine::NetworkReachability::NotReachable;
+    bool offline = network.WatchedReachability() == engine::NetworkReachability::NotReachable;
     if (offline && !wasOffline) engine::LogInfo("No internet connection");
     SetShown(noInternetPopup, offline);
     wasOffline = offline;

@@ -95,9 +95,11 @@ void WinPopup::OnOpen() {
           if (RateController::instance) RateController::instance->CheckRateStatus();
         },
         kRateCheckDelay);
-  if (!game) return;
-  currentLevel = game->currentLevelID;
-  game->NextLevelData();
+  if (game) {
+    currentLevel = game->currentLevelID;
+    game->NextLevelData();
+  }
+  FetchNativeAd();
 }
 
 void WinPopup::ShowRewardOffer() {

@@ -119,6 +119,9 @@ TEST(CrossAdsInfoTest, OnlyTheStoredFormReadsBack) {
   auto back = CrossAdsInfo::FromJson(info.ToJson());
   ASSERT_TRUE(back);
   EXPECT_EQ(back->gameName, info.gameName);
+  // Not UTF-8: stored with a replacement character rather than failing.
+  EXPECT_EQ(CrossAdsInfo(1, "a", "b", "Ro\xffpe").ToJson(),
+            "{\"id\":1,\"videoUrl\":\"a\",\"gameUrl\":\"b\",\"gameName\":\"Ro\xef\xbf\xbdpe\"}");
   for (const char* bad : {"", "[]", "{}", "{\"id\":\"3\"}", "{\"id\":3,\"videoUrl\":4}",
                           "{\"id\":99999999999}", "not json"})
     EXPECT_FALSE(CrossAdsInfo::FromJson(bad)) << bad;

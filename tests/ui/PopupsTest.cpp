@@ -9,6 +9,7 @@
 #include "game/SectionSettings.h"
 #include "outside/fake/FakeServices.h"
 #include "services/Bridge.h"
+#include "services/NativeAdHolder.h"
 #include "services/OutsideServices.h"
 #include "support/TestEngine.h"
 #include "ui/GamePlay.h"
@@ -355,6 +356,80 @@ TEST_F(PopupsTest, ShareWritesTheScreenAsAPngAndOpensTheShareSheet) {
   engine->RunSeconds(0.2);
   EXPECT_FALSE(std::filesystem::exists(file));
   EXPECT_EQ(fakes.share->requests.size(), 1u);
+}
+
+// The native card of each popup: fetched at opening, shown once loaded, paid
+// impressions reported as native revenue, hidden at closing, shown at once next time.
+TEST_F(PopupsTest, EachPopupShowsItsNativeAdAndReportsWhatItEarns) {
+  for (bool win : {true, false}) {
+    SCOPED_TRACE(win ? "win" : "lose");
+    engine.Restart();
+    outside::ServiceSet set;
+    outside::fake::Services fakes = outside::fake::Services::Into(set);
+    engine->Service<OutsideServices>().Install(std::move(set));
+    Start(6);
+    Play(6);
+    ResultPopup& popup = win ? static_cast<ResultPopup&>(Win()) : Lose();
+    auto open = [&] {
+      if (win)
+        Win().OnOpen();
+      else
+        Lose().OnOpen();
+    };
+    ASSERT_TRUE(popup.nativeAd && popup.nativeAd->card);
+    NativeAdHolder& ad = *popup.nativeAd;
+    auto& service = *fakes.ads.nativeAds;
+    size_t loads = service.loads.size();
+    open();
+    engine->Frame();
+    ASSERT_EQ(service.loads.size(), loads + 1) << "the opening asks for an ad";
+    EXPECT_FALSE(ad.card->ActiveSelf());
+    service.loads.back()(outside::NativeAd{"p1", "Test native ad", "Ferrowick test ads", 0},
+                         std::nullopt);
+    engine->Frame();
+    EXPECT_TRUE(ad.card->ActiveInHierarchy());
+    ASSERT_FALSE(service.impressions.empty());
+    EXPECT_EQ(service.impressions.back().first, "p1");
+
+    service.impressions.back().second({2000, "USD"});
+    engine->RunSeconds(0.1);
+    ASSERT_FALSE(fakes.attribution->revenues.empty());
+    const outside::AdRevenue& revenue = fakes.attribution->revenues.back();
+    EXPECT_EQ(revenue.source, outside::kAdRevenueSourceSecondAds);
+    EXPECT_NEAR(revenue.revenue, 0.002, 1e-9);
+    EXPECT_EQ(revenue.currency, "USD");
+    EXPECT_TRUE(engine.Logged(engine::LogLevel::Info, "Track Immersive Ad Revenue: 0.002 - "));
+
+    engine->RunSeconds(2);
+    if (win)
+      Win().OnClose();
+    else
+      Lose().OnClose();
+    EXPECT_FALSE(ad.card->ActiveSelf());
+    open();
+    EXPECT_TRUE(ad.card->ActiveSelf()) << "a loaded ad shows at once";
+    EXPECT_EQ(service.loads.size(), loads + 1);
+    EXPECT_EQ(fakes.attribution->revenues.size(), 1u) << "one impression per ad";
+  }
+}
+
+TEST_F(PopupsTest, TheRatePromptHidesTheWinPopupsNativeAdWhileItShows) {
+  outside::ServiceSet set;
+  outside::fake::Services fakes = outside::fake::Services::Into(set);
+  engine->Service<OutsideServices>().Install(std::move(set));
+  Start(6);
+  Play(6);
+  Win().OnOpen();
+  engine->Frame();
+  fakes.ads.nativeAds->loads.back()(outside::NativeAd{"p1", "Test native ad", "", 0}, std::nullopt);
+  engine->Frame();
+  NativeAdHolder& ad = *Win().nativeAd;
+  ASSERT_TRUE(ad.card->ActiveSelf());
+  RatePopup& rate = *RateController::instance->ratePopup;
+  rate.OnOpen();
+  EXPECT_FALSE(ad.card->ActiveSelf());
+  rate.OnClose();
+  EXPECT_TRUE(ad.card->ActiveSelf());
 }
 
 // Which of the popups' choices ask for an interstitial, and whether they fade first.

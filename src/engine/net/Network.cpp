@@ -1,10 +1,14 @@
 #include "engine/net/Network.h"
 
 #include <charconv>
+#include <chrono>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/ThreadPriority.h"
 
 namespace engine {
 
@@ -70,10 +74,51 @@ bool IsCarrierInterface(const std::string& iface) {
 
 }  // namespace
 
+Network::Network(Engine& engine) : watch_(!engine.Headless()) {}
+
+Network::~Network() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  wake_.notify_all();
+  if (watcher_.joinable()) watcher_.join();
+}
+
+void Network::SetSystemRoot(std::filesystem::path root) {
+  std::lock_guard lock(mutex_);
+  root_ = std::move(root);
+}
+
+std::filesystem::path Network::Root() const {
+  std::lock_guard lock(mutex_);
+  return root_;
+}
+
+NetworkReachability Network::WatchedReachability() {
+  if (!watch_) return InternetReachability();
+  if (!watcher_.joinable()) {
+    known_ = InternetReachability();
+    watcher_ = std::thread([this] { Watch(); });
+  }
+  return known_;
+}
+
+void Network::Watch() {
+  LowerThisThreadPriority();
+  std::unique_lock lock(mutex_);
+  while (!wake_.wait_for(lock, std::chrono::seconds(1), [this] { return stopping_; })) {
+    lock.unlock();
+    known_ = InternetReachability();
+    lock.lock();
+  }
+}
+
 NetworkReachability Network::InternetReachability() const {
+  const std::filesystem::path root = Root();
   bool carrier = false;
-  for (const std::string& iface : DefaultRouteInterfaces(root_)) {
-    if (!InterfaceRunning(root_, iface)) continue;
+  for (const std::string& iface : DefaultRouteInterfaces(root)) {
+    if (!InterfaceRunning(root, iface)) continue;
     if (!IsCarrierInterface(iface)) return NetworkReachability::ReachableViaLocalAreaNetwork;
     carrier = true;
   }

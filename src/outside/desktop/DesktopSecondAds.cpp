@@ -169,13 +169,15 @@ void DesktopSecondAds::SetAppState(AppState state) {
 void DesktopSecondAds::LoadAppOpenAd(
     const std::string&, const AdRequest&,
     std::function<void(std::shared_ptr<AppOpenAd>, std::optional<AdError>)> done) {
+  // The job takes its own reference: reading worker_ on the worker's thread
+  // races with its release when the service ends, and corrupted the heap.
   worker_->Post(
-      [this, done] {
+      [this, done, worker = std::weak_ptr<Worker>(worker_)] {
         if (!fill_->Fills(settings_.appOpen.fill)) {
           done(nullptr, AdError{3, fill_->NoFillReason()});
           return;
         }
-        auto ad = std::make_shared<DesktopAppOpenAd>(settings_, screen_, worker_);
+        auto ad = std::make_shared<DesktopAppOpenAd>(settings_, screen_, worker);
         ad->shared_from_this_ = ad;
         done(ad, std::nullopt);
       },

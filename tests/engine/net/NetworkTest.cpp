@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "engine/net/Network.h"
 #include "support/TestEngine.h"
@@ -82,6 +84,35 @@ TEST(NetworkTest, ReachableOnlyThroughADefaultRouteOverARunningInterface) {
     network.SetSystemRoot(root.Path());
     EXPECT_EQ(network.InternetReachability(), c.expected);
   }
+}
+
+// In a window the watched answer is read on another thread; a change of the link reaches
+// it without any frame reading the files.
+TEST(NetworkTest, TheWatchedAnswerFollowsTheLinkFromItsOwnThread) {
+  test::TempDir root;
+  auto write = [&](const std::filesystem::path& file, const std::string& text) {
+    std::filesystem::create_directories((root.Path() / file).parent_path());
+    std::ofstream(root.Path() / file) << text;
+  };
+  write("proc/net/route",
+        std::string(kHeader) + "eth0\t00000000\t010200C0\t0003\t0\t0\t0\t00000000\t0\t0\t0\n");
+  write("sys/class/net/eth0/flags", "0x1003\n");
+  write("sys/class/net/eth0/operstate", "up\n");
+  test::TempDir data;
+  engine::EngineOptions options;
+  options.headless = false;  // watched on a thread only where frames take real time
+  options.echoLog = false;
+  options.settings = engine::AppSettings::ForDataDir(data.Path());
+  engine::Engine engine(options);
+  engine::Network& network = engine.Service<engine::Network>();
+  network.SetSystemRoot(root.Path());
+  EXPECT_EQ(network.WatchedReachability(), NetworkReachability::ReachableViaLocalAreaNetwork);
+  write("sys/class/net/eth0/operstate", "down\n");
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (network.WatchedReachability() != NetworkReachability::NotReachable &&
+         std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(network.WatchedReachability(), NetworkReachability::NotReachable);
 }
 
 }  // namespace
