@@ -18,6 +18,7 @@
 #include "shop/ItemShopManager.h"
 #include "shop/ShopPopup.h"
 #include "shop/UnlockItemPopUp.h"
+#include "support/LocalServer.h"
 #include "support/TestEngine.h"
 #include "ui/GamePlay.h"
 #include "ui/UIController.h"
@@ -128,8 +129,12 @@ TEST_F(ShopSceneTest, FirstRunPutsTheFirstItemsInUseAndLocksTheRest) {
 TEST_F(ShopSceneTest, TheMenusNativeAdGivesWayToTheShopAndComesBackAfterIt) {
   Start(false);
   NativeAdHolder& ad = *Ui().nativeAdHome;
-  for (int frame = 0; frame < 600 && !ad.IsLoaded(); ++frame) engine->Frame();
-  ASSERT_TRUE(ad.IsLoaded());
+  // The ad answers from its service's own thread: a count of quick frames can
+  // pass before that thread runs on a busy machine.
+  ASSERT_TRUE(test::WaitFor([&] {
+    engine->Frame();
+    return ad.IsLoaded();
+  }));
   ASSERT_TRUE(ad.card->ActiveSelf());
   Ui().OnCLickShopBtn();
   EXPECT_FALSE(ad.card->ActiveSelf());
