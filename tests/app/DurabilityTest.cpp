@@ -87,8 +87,16 @@ int Passed(const Snapshot& snapshot) {
 TEST(Durability, PlaysKilledAtRandomMomentsLoseNothingCommitted) {
   test::TempDir dir;
   std::filesystem::path file = dir.Path() / "prefs.db";
+  // The kills spread over a whole play, however long one takes in this build
+  // (a sanitizer build first commits several times later than a plain one).
+  test::TempDir reference;
+  auto begin = std::chrono::steady_clock::now();
+  test::RunGame("--headless --level 1 --autoplay --data-dir " +
+                test::Quote(reference.Path().string()));
+  auto play = std::chrono::duration_cast<std::chrono::milliseconds>(
+      std::chrono::steady_clock::now() - begin);
   std::mt19937 random(std::random_device{}());
-  std::uniform_int_distribution<int> delayMs(0, 400);
+  std::uniform_int_distribution<int> delayMs(0, std::max(400, static_cast<int>(play.count())));
   const std::string dataDir = dir.Path().string();
   int lastLevel = 0, passed = 0;
   constexpr int kKills = 24;
