@@ -4,7 +4,6 @@
 // GPU is done (texture uploads and the driver; here Mesa's software OpenGL,
 // whose own threads are not counted).
 #include <benchmark/benchmark.h>
-
 #include <time.h>
 
 #include <algorithm>
@@ -13,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "QuietEngine.h"
 #include "app/HeadlessPlay.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/GraphicsDevice.h"
@@ -39,11 +39,7 @@ struct Game {
   std::unique_ptr<engine::Engine> engine;
 
   Game() {
-    std::filesystem::remove_all(dataDir);
-    engine::EngineOptions options;
-    options.settings = engine::AppSettings::ForDataDir(dataDir);
-    options.echoLog = false;
-    engine = std::make_unique<engine::Engine>(options);
+    engine = QuietEngine(dataDir);
     SectionSettings::SetFirstOpen(false);
     Render();
     if (!engine::LoadScene(*engine, "Scene/Main")) return;

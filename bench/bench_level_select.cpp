@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "QuietEngine.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/GraphicsDevice.h"
 #include "engine/render/Camera.h"
@@ -29,11 +30,7 @@ struct LevelSelect {
   engine::RecyclingListView* list = nullptr;
 
   explicit LevelSelect(int levels) {
-    std::filesystem::remove_all(dataDir);
-    engine::EngineOptions options;
-    options.settings = engine::AppSettings::ForDataDir(dataDir);
-    options.echoLog = false;
-    engine = std::make_unique<engine::Engine>(options);
+    engine = QuietEngine(dataDir);
     SectionSettings::SetFirstOpen(false);
     SectionSettings::SetLastLevel(40);
     SectionSettings::SetCurrentLevel(40);

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "QuietEngine.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/GraphicsDevice.h"
 #include "engine/render/Camera.h"
@@ -21,11 +22,7 @@ struct Menu {
   std::unique_ptr<engine::Engine> engine;
 
   Menu() {
-    std::filesystem::remove_all(dataDir);
-    engine::EngineOptions options;
-    options.settings = engine::AppSettings::ForDataDir(dataDir);
-    options.echoLog = false;
-    engine = std::make_unique<engine::Engine>(options);
+    engine = QuietEngine(dataDir);
     SectionSettings::SetFirstOpen(false);
     Render();
     if (!engine::LoadScene(*engine, "Scene/Main")) return;

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+#include "QuietEngine.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
@@ -32,11 +33,7 @@ struct InPlay {
   std::unique_ptr<engine::Engine> engine;
 
   InPlay() {
-    std::filesystem::remove_all(dataDir);
-    engine::EngineOptions options;
-    options.settings = engine::AppSettings::ForDataDir(dataDir);
-    options.echoLog = false;
-    engine = std::make_unique<engine::Engine>(options);
+    engine = QuietEngine(dataDir);
     SectionSettings::SetFirstOpen(false);
     SectionSettings::SetLastLevel(7);
     SectionSettings::SetCurrentLevel(7);

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "QuietEngine.h"
 #include "app/HeadlessPlay.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
@@ -29,11 +30,7 @@ struct Scene {
   engine::DrawList world, screen;
 
   Scene(int level, int idleObjects) {
-    std::filesystem::remove_all(dataDir);
-    engine::EngineOptions options;
-    options.settings = engine::AppSettings::ForDataDir(dataDir);
-    options.echoLog = false;
-    engine = std::make_unique<engine::Engine>(options);
+    engine = QuietEngine(dataDir);
     SectionSettings::SetFirstOpen(false);
     engine->Service<engine::Renderer>();
     if (!engine::LoadScene(*engine, "Scene/Main")) return;

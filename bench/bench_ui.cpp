@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "QuietEngine.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -27,11 +28,7 @@ struct UiScreen {
   engine::RectTransform* content = nullptr;
 
   explicit UiScreen(bool labelled = true, bool masked = true) {
-    std::filesystem::remove_all(dataDir);
-    engine::EngineOptions options;
-    options.settings = engine::AppSettings::ForDataDir(dataDir);
-    options.echoLog = false;
-    engine = std::make_unique<engine::Engine>(options);
+    engine = QuietEngine(dataDir);
     engine::GameObject* root = engine->CreateGameObject("Canvas");
     root->AddComponent<engine::Canvas>();
     root->AddComponent<engine::CanvasScaler>();
