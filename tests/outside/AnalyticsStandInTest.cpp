@@ -7,20 +7,13 @@
 #include <regex>
 
 #include "outside/desktop/DesktopAnalytics.h"
+#include "support/JsonLines.h"
 #include "support/LocalServer.h"
 #include "support/TestEngine.h"
 
 namespace {
 
 using namespace std::chrono_literals;
-
-std::vector<nlohmann::json> ReadLines(const std::filesystem::path& file) {
-  std::vector<nlohmann::json> lines;
-  std::ifstream in(file);
-  for (std::string line; std::getline(in, line);)
-    if (!line.empty()) lines.push_back(nlohmann::json::parse(line));
-  return lines;
-}
 
 // A collector that fails its first few batches, then keeps every event it is given by id.
 struct Collector {
@@ -86,12 +79,13 @@ TEST_F(AnalyticsStandIn, TheDependencyCheckAnswersAvailableFromAnotherThread) {
 TEST_F(AnalyticsStandIn, EveryEventIsOneJsonLineInOrder) {
   auto analytics = Make();
   analytics->LogEvent("LevelLoaded_07", {});
-  analytics->LogEvent("ad_impression",
-                      {{"ad_platform", std::string("test")}, {"value", 0.25}, {"count", int64_t{3}}});
+  analytics->LogEvent(
+      "ad_impression",
+      {{"ad_platform", std::string("test")}, {"value", 0.25}, {"count", int64_t{3}}});
   analytics->SetAnalyticsCollectionEnabled(false);
   analytics->LogEvent("not collected", {});
   Settle(*analytics);
-  auto lines = ReadLines(data.Path() / "analytics.jsonl");
+  auto lines = test::ReadJsonLines(data.Path() / "analytics.jsonl");
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[0]["name"], "LevelLoaded_07");
   EXPECT_EQ(lines[0]["params"], nlohmann::json::object());
@@ -121,7 +115,7 @@ TEST_F(AnalyticsStandIn, UploadsRetryAfterFailuresAndSendEachEventOnce) {
   EXPECT_EQ(collector.names.front(), "e0");
   EXPECT_EQ(collector.names.back(), "e59");
   EXPECT_GE(collector.posts, 4) << "two failures, then batches of at most 50";
-  EXPECT_TRUE(ReadLines(data.Path() / "analytics_outbox.jsonl").empty());
+  EXPECT_TRUE(test::ReadJsonLines(data.Path() / "analytics_outbox.jsonl").empty());
 }
 
 TEST_F(AnalyticsStandIn, EventsNotUploadedSurviveARestartAndKeepTheirIds) {
@@ -132,8 +126,9 @@ TEST_F(AnalyticsStandIn, EventsNotUploadedSurviveARestartAndKeepTheirIds) {
     auto analytics = Make(down.server.Url("/events"));
     analytics->LogEvent("first", {});
     analytics->LogEvent("second", {});
-    ASSERT_TRUE(test::WaitFor([&] { return ReadLines(data.Path() / "analytics_outbox.jsonl").size() == 2; }));
-    for (const auto& line : ReadLines(data.Path() / "analytics_outbox.jsonl"))
+    ASSERT_TRUE(test::WaitFor(
+        [&] { return test::ReadJsonLines(data.Path() / "analytics_outbox.jsonl").size() == 2; }));
+    for (const auto& line : test::ReadJsonLines(data.Path() / "analytics_outbox.jsonl"))
       idsBefore.push_back(line["id"]);
   }
   Collector up;
@@ -145,7 +140,7 @@ TEST_F(AnalyticsStandIn, EventsNotUploadedSurviveARestartAndKeepTheirIds) {
   std::lock_guard lock(up.mutex);
   EXPECT_EQ(up.names, (std::vector<std::string>{"first", "second", "third"}));
   for (const auto& id : idsBefore) EXPECT_EQ(up.arrivals[id], 1) << id;
-  EXPECT_EQ(ReadLines(data.Path() / "analytics.jsonl").size(), 3u);
+  EXPECT_EQ(test::ReadJsonLines(data.Path() / "analytics.jsonl").size(), 3u);
 }
 
 }  // namespace

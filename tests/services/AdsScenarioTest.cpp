@@ -3,20 +3,13 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "support/JsonLines.h"
 #include "support/RunGame.h"
 #include "support/TestEngine.h"
 
 namespace {
 
 using test::Quote;
-
-std::vector<nlohmann::json> ReadLines(const std::filesystem::path& file) {
-  std::vector<nlohmann::json> lines;
-  std::ifstream in(file);
-  for (std::string line; std::getline(in, line);)
-    if (!line.empty()) lines.push_back(nlohmann::json::parse(line));
-  return lines;
-}
 
 struct Played {
   test::RunResult run;
@@ -31,10 +24,10 @@ Played PlayHint(const test::TempDir& dir, const std::string& ads) {
   played.run = test::RunGame("--headless --level 5 --frames 1200 --tap Hint/Button@60 --ads " +
                              ads + " --events " + Quote(events.string()) + " --data-dir " +
                              Quote(dir.Path().string()));
-  for (const auto& line : ReadLines(events))
+  for (const auto& line : test::ReadJsonLines(events))
     if (line["event"] == "ad" && line["format"] == "rewarded")
       played.rewardedAds.push_back(line["result"]);
-  for (const auto& line : ReadLines(dir.Path() / "analytics.jsonl"))
+  for (const auto& line : test::ReadJsonLines(dir.Path() / "analytics.jsonl"))
     played.analytics.push_back(line["name"]);
   return played;
 }

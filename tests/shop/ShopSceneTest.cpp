@@ -19,6 +19,7 @@
 #include "shop/ShopPopup.h"
 #include "shop/UnlockItemPopUp.h"
 #include "support/LocalServer.h"
+#include "support/RewardBridge.h"
 #include "support/TestEngine.h"
 #include "ui/GamePlay.h"
 #include "ui/UIController.h"
@@ -26,16 +27,7 @@
 
 namespace {
 
-// A bridge whose rewarded ads pay out at once, or never, and that counts them.
-class TestBridge : public Bridge {
- public:
-  bool pays = true;
-  int asked = 0;
-  void ShowRewardedAd(Callback<> OnCompleted) override {
-    ++asked;
-    if (pays) OnCompleted();
-  }
-};
+using TestBridge = test::RewardBridge;
 
 std::string Worn(engine::Skeleton& skeleton, const char* slot) {
   const engine::Slot* s = skeleton.FindSlot(slot);

@@ -4,12 +4,13 @@
 
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/resources/SceneLoader.h"
+#include "engine/ui/RectTransform.h"
 #include "game/GameController.h"
 #include "game/LevelData.h"
 #include "game/SectionSettings.h"
 #include "services/Bridge.h"
+#include "support/RewardBridge.h"
 #include "support/TestEngine.h"
 #include "ui/LevelCellView.h"
 #include "ui/LevelRowCellView.h"
@@ -86,16 +87,7 @@ TEST(LevelSelectEntries, JumpTable) {
   }
 }
 
-// A bridge whose rewarded ads pay out at once, or never.
-class RewardBridge : public Bridge {
- public:
-  bool pays = true;
-  int asked = 0;
-  void ShowRewardedAd(Callback<> OnCompleted) override {
-    ++asked;
-    if (pays) OnCompleted();
-  }
-};
+using RewardBridge = test::RewardBridge;
 
 // The main scene of a player whose highest level is 7, with the level select open.
 struct LevelSelectTest : ::testing::Test {

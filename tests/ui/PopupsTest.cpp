@@ -11,6 +11,7 @@
 #include "services/Bridge.h"
 #include "services/NativeAdHolder.h"
 #include "services/OutsideServices.h"
+#include "support/RewardBridge.h"
 #include "support/TestEngine.h"
 #include "ui/GamePlay.h"
 #include "ui/HighlightHintPopup.h"
@@ -23,14 +24,10 @@
 
 namespace {
 
-// A bridge whose rewarded ads pay out at once, or never, and that notes store-page opens.
-class TestBridge : public Bridge {
+// A rewarding bridge that also notes store-page opens.
+class TestBridge : public test::RewardBridge {
  public:
-  bool pays = true;
   int rated = 0;
-  void ShowRewardedAd(Callback<> OnCompleted) override {
-    if (pays) OnCompleted();
-  }
   void OpenRate() override { ++rated; }
 };
 

@@ -12,9 +12,10 @@
 #include "game/Level.h"
 #include "game/SectionSettings.h"
 #include "level_objects/ShowHide.h"
-#include "lines/LineDrawer.h"
 #include "level_objects/Target.h"
+#include "lines/LineDrawer.h"
 #include "services/Bridge.h"
+#include "support/RewardBridge.h"
 #include "support/TestEngine.h"
 #include "ui/GamePlay.h"
 #include "ui/ListLevel.h"
@@ -25,16 +26,7 @@ namespace {
 
 using engine::LogLevel;
 
-// A bridge whose rewarded ads pay out at once, or never.
-class RewardingBridge : public Bridge {
- public:
-  bool pays = true;
-  int asked = 0;
-  void ShowRewardedAd(Callback<> OnCompleted) override {
-    ++asked;
-    if (pays) OnCompleted();
-  }
-};
+using RewardingBridge = test::RewardBridge;
 
 // Kernel files of a machine whose only way out is eth0.
 struct FakeNetwork {
