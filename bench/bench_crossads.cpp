@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "SilentServer.h"
 #include "engine/core/Engine.h"
 #include "engine/net/WebRequest.h"
 #include "engine/platform/GraphicsDevice.h"
@@ -150,26 +151,6 @@ void BM_VideoDecoding(benchmark::State& state) {
   state.counters["loops"] = screen.player->LoopCount();
 }
 BENCHMARK(BM_VideoDecoding)->Iterations(600)->UseManualTime()->Unit(benchmark::kMicrosecond);
-
-// Listens on 127.0.0.1 and never accepts: downloads connect and then wait.
-struct SilentServer {
-  int fd = socket(AF_INET, SOCK_STREAM, 0);
-  int port = 0;
-  SilentServer() {
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    listen(fd, 16);
-    socklen_t size = sizeof address;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
-    port = ntohs(address.sin_port);
-  }
-  ~SilentServer() { close(fd); }
-  std::string Url(const std::string& path) const {
-    return "http://127.0.0.1:" + std::to_string(port) + path;
-  }
-};
 
 // Arg 0: no download; arg 3: three video downloads in flight all along.
 void BM_MenuFrameWithDownloads(benchmark::State& state) {

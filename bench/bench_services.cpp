@@ -11,6 +11,7 @@
 #include <memory>
 #include <thread>
 
+#include "SilentServer.h"
 #include "engine/core/Engine.h"
 #include "engine/resources/SceneLoader.h"
 #include "game/SectionSettings.h"
@@ -27,26 +28,6 @@ std::filesystem::path FreshDir(const char* name) {
   std::filesystem::remove_all(dir);
   return dir;
 }
-
-// Listens on 127.0.0.1 and never accepts: requests connect and then wait.
-struct SilentServer {
-  int fd = socket(AF_INET, SOCK_STREAM, 0);
-  int port = 0;
-  SilentServer() {
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    listen(fd, 16);
-    socklen_t size = sizeof address;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
-    port = ntohs(address.sin_port);
-  }
-  ~SilentServer() { close(fd); }
-  std::string Url(const char* path) const {
-    return "http://127.0.0.1:" + std::to_string(port) + path;
-  }
-};
 
 void BM_AnalyticsLogEvent(benchmark::State& state) {
   outside::ServiceSettings settings;
