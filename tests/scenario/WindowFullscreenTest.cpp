@@ -13,10 +13,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/platform/FullscreenSwitch.h"
-#include "engine/platform/GraphicsDevice.h"
 #include "engine/platform/WindowLoop.h"
-#include "engine/render/Renderer.h"
-#include "support/TestEngine.h"
+#include "support/WindowedEngine.h"
 #include "support/XWindowSize.h"
 
 extern char** environ;
@@ -61,23 +59,14 @@ class WindowPlayOnX : public ::testing::Test {
   void SetUp() override {
     ASSERT_FALSE(server.Display().empty()) << "Xvfb did not start (scripts/setup.sh installs it)";
     setenv("DISPLAY", server.Display().c_str(), 1);
-    setenv("SDL_VIDEODRIVER", "x11", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    engine::EngineOptions options;
-    options.headless = false;
-    options.screenWidth = 540;
-    options.screenHeight = 960;
-    options.settings = engine::AppSettings::ForDataDir(data.Path());
-    options.echoLog = false;
-    engine = std::make_unique<engine::Engine>(options);
-    loop = std::make_unique<engine::WindowLoop>(*engine);
-    ASSERT_TRUE(loop->Ready());
-    window = engine->Service<engine::Renderer>().Device()->Window();
-    ASSERT_NE(window, nullptr);
+    game = std::make_unique<test::WindowedEngine>("x11");
+    ASSERT_NE(game->window, nullptr);
+    engine = game->engine.get();
+    loop = game->loop.get();
+    window = game->window;
   }
   void TearDown() override {
-    loop.reset();
-    engine.reset();
+    game.reset();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
 
@@ -112,9 +101,9 @@ class WindowPlayOnX : public ::testing::Test {
   }
 
   BareXServer server;
-  test::TempDir data;
-  std::unique_ptr<engine::Engine> engine;
-  std::unique_ptr<engine::WindowLoop> loop;
+  std::unique_ptr<test::WindowedEngine> game;
+  engine::Engine* engine = nullptr;
+  engine::WindowLoop* loop = nullptr;
   SDL_Window* window = nullptr;
 };
 
