@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes levels 16 to 200 from the chapter plan below.
+"""Writes levels 16 to 189 from the chapter plan below; 190 to 200 are made by hand.
 
 Each level is laid out from its chapter's recipe and a seed; the solver
 (ferrowick-levels) then searches the strokes a player could draw. A layout is
@@ -324,15 +324,6 @@ def grand_tour(lay, d):
             lay.hazard(extra, "Extra", p, 0.6)
 
 
-def finale(lay, d):
-    slow_zones(lay, 1.0, zones=2)
-    if lay.goal:
-        p = lay.spot((-3.0, 3.0), (-3.0, 3.0), 1.0)
-        if p and lay.clear_of_hero((p[0] - 1.2, p[1]), (p[0] + 1.2, p[1]), 3.0):
-            lay.hazard("Hazards/MovingSaw", "MovingSaw", p, 1.0, components=[
-                {"type": "TrapMoving", "pos1": [-1.2, 0, 0], "pos2": [1.2, 0, 0], "moveSpeed": 2.0}])
-
-
 # (first, last, name, mechanic, recipe, strokes the chapter teaches)
 CHAPTERS = [
     (16, 35, "First bounces", "lines aimed at the star", bounce, 1),
@@ -345,6 +336,9 @@ CHAPTERS = [
     (156, 175, "Walls and water", "screen walls, water, clouds", walls_and_water, 1),
     (176, 200, "Grand tour", "everything together", grand_tour, 1),
 ]
+
+# Laid out by hand with strokes of their own: a run over them must not overwrite them.
+HAND_MADE = range(190, 201)
 
 
 def chapter_of(n):
@@ -382,9 +376,7 @@ def lay_out(n, attempt, d):
     rng = random.Random(n * 7919 + attempt * 104729)
     recipe = chapter_of(n)[4]
     lay = Layout(rng)
-    if n == 200:
-        finale(lay, d)
-    elif recipe is slow_zones:
+    if recipe is slow_zones:
         slow_zones(lay, d, zones=2 if d > 0.85 else 1)
     else:
         recipe(lay, d)
@@ -476,10 +468,16 @@ def generate(tool, n, tries, samples):
     When nothing is found the level stays as it was."""
     path = LEVELS / f"Level_{n}.json"
     before = path.read_text() if path.exists() else None
-    for easing, d in enumerate((difficulty(n), difficulty(n) * 0.5, 0.0)):
-        row = generate_at(tool, n, tries, samples, d, easing * tries, hardness(n))
-        if row:
-            return row
+    try:
+        for easing, d in enumerate((difficulty(n), difficulty(n) * 0.5, 0.0)):
+            row = generate_at(tool, n, tries, samples, d, easing * tries, hardness(n))
+            if row:
+                return row
+    except BaseException:
+        # A stopped or broken run must not leave a half-tried layout behind.
+        if before is not None:
+            path.write_text(before)
+        raise
     if before is not None:
         path.write_text(before)
     return None
@@ -517,7 +515,7 @@ def generate_at(tool, n, tries, samples, d, first_attempt, hard):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--build", default=str(ROOT / "build"))
-    parser.add_argument("--levels", default="16-200")
+    parser.add_argument("--levels", default="16-189")
     parser.add_argument("--tries", type=int, default=6)
     parser.add_argument("--samples", type=int, default=500)
     parser.add_argument("--record", default=str(RECORD), help="where the measures go")
@@ -532,6 +530,9 @@ def main():
     record = json.loads(path.read_text()) if path.exists() else {}
     failed = []
     for n in range(first, last + 1):
+        if n in HAND_MADE:
+            print(f"level {n}: made by hand, left as it is", flush=True)
+            continue
         if args.keep_good and hints_hold(tool, n):
             row = measure(tool, n, args.samples)
         else:

@@ -42,7 +42,7 @@ def write_table(rows):
              "of sampled strokes that do what their step needs (win, or reach the next slow zone),",
              "multiplied over the steps; strokes is the smallest stroke set found; nudged is how",
              "many of 10 replays of the level's hint strokes, with every end moved by up to 0.1",
-             "units, still win (`ferrowick-levels check N`). Levels 16 to 200 are written by",
+             "units, still win (`ferrowick-levels check N`). Levels 16 to 189 are written by",
              "`tools/generate_levels.py`; re-run it after a change to the physics, then",
              "`tools/level_report.py`. The generator aims each level at a density that falls",
              "over the whole game and again through each chapter, with an easy first level",
