@@ -21,6 +21,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+import layouts  # noqa: E402
 import level_json as lj  # noqa: E402
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
@@ -415,6 +416,19 @@ def write_hints(n, hints):
     path.write_text(json.dumps(with_backdrop(n, template), indent=2) + "\n")
 
 
+def alike_level(n, others=range(1, 201)):
+    """Another level that shares level n's layout, or None."""
+    mine = layouts.read_layout(LEVELS / f"Level_{n}.json")
+    for other in others:
+        path = LEVELS / f"Level_{other}.json"
+        try:
+            if other != n and path.exists() and layouts.alike(mine, layouts.read_layout(path)):
+                return other
+        except json.JSONDecodeError:
+            continue  # being written by another run; it was checked against this one there
+    return None
+
+
 def solve(tool, n, samples, strokes, hint_strokes):
     out = subprocess.run([str(tool), "solve", str(n), "--samples", str(samples), "--strokes",
                           str(strokes), "--hint-strokes", str(hint_strokes), "--json"],
@@ -499,6 +513,8 @@ def generate_at(tool, n, tries, samples, d, first_attempt, step=0.25):
             continue
         # Any stroke will do while the solver searches: it draws its own.
         write(n, spec, [[[-1, 0], [1, 0]]])
+        if alike_level(n):
+            continue
         report = solve(tool, n, samples, max(2, chapter[5] + 1), chapter[5])
         if not report or not report["winnable"] or not report["exactWins"]:
             d = max(0.0, d - step / 2)
@@ -558,7 +574,7 @@ def main():
             continue
         old = measured.get(str(n))
         if args.retarget and old and in_band(old["density"], wanted_density(n), args.retarget) \
-                and hints_hold(tool, n):
+                and not alike_level(n, range(1, n)) and hints_hold(tool, n):
             row = dict(old, target=round(wanted_density(n), 4))
         elif args.keep_good and hints_hold(tool, n):
             row = measure(tool, n, args.samples)

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Writes docs/levels.md (the solver's table of every level) and
 docs/difficulty.svg (the difficulty curve) from docs/levels.json, which
-tools/generate_levels.py fills. --measure FIRST-LAST first runs the solver on
-levels that the generator did not write (the starter levels) and records them.
+tools/generate_levels.py fills, and names any two levels that share a layout.
+--measure FIRST-LAST first runs the solver on levels that the generator did not
+write (the starter levels) and records them.
 
 Usage: tools/level_report.py [--build DIR] [--measure 1-15]
 """
@@ -11,6 +12,9 @@ import json
 import math
 import pathlib
 import subprocess
+import sys
+
+import layouts
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 RECORD = ROOT / "docs" / "levels.json"
@@ -139,7 +143,18 @@ def main():
     rows = sorted(record.values(), key=lambda r: r["level"])
     write_table(rows)
     write_curve(rows)
+    alike = alike_layouts()
+    for a, b in alike:
+        print(f"Levels {a} and {b} share a layout")
+    return 1 if alike else 0
+
+
+def alike_layouts():
+    found = [layouts.read_layout(ROOT / "assets" / "Levels" / f"Level_{n}.json")
+             for n in range(1, 201)]
+    return [(a + 1, b + 1) for a in range(len(found)) for b in range(a + 1, len(found))
+            if layouts.alike(found[a], found[b])]
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())
