@@ -48,16 +48,20 @@ def write_table(rows):
              "many of 10 replays of the level's hint strokes, with every end moved by up to 0.1",
              "units, still win (`ferrowick-levels check N`). Levels 16 to 189 are written by",
              "`tools/generate_levels.py`; re-run it after a change to the physics, then",
-             "`tools/level_report.py`. The generator aims each level at a density that falls",
-             "over the whole game and again through each chapter, with an easy first level",
-             "that teaches the chapter's object and a breather every fifth level; the curve's",
-             "dark line is the running median over nine levels. A slow-motion level whose",
-             "only found wins pass through its slow zone needs two strokes. Every level has",
+             "`tools/level_report.py`; levels 190 to 200 are made by hand and the generator",
+             "leaves them alone. The generator aims each chapter at a median density below the",
+             "one before it, and each level at a density that falls through its chapter around",
+             "that median; a chapter's first level, which teaches its object, and a breather",
+             "every fifth level sit well above it. The curve's dark line is the running median",
+             "over nine levels. A slow-motion level whose only found wins pass through its slow",
+             "zone needs two strokes. No two levels share a layout: the report names any two",
+             "with the hero, the star and every object in about the same places. Every level has",
              "a spiked floor on a ledge just over the bottom buttons, so that a miss ends it,",
              "and the solver draws only where a finger reaches past the buttons (y -5.3 to 7.6).",
              "",
              "![difficulty](difficulty.svg)", "", "## Chapters", "",
-             "| levels | chapter | mechanic | median density |", "|---|---|---|---|"]
+             "| levels | chapter | mechanic | median density | aimed at |",
+             "|---|---|---|---|---|"]
     chapters = []
     for row in rows:
         if not chapters or chapters[-1][0] != row["chapter"]:
@@ -65,8 +69,10 @@ def write_table(rows):
         chapters[-1][2].append(row)
     for name, mechanic, members in chapters:
         densities = sorted(r["density"] for r in members)
+        targets = sorted(r["target"] for r in members if r.get("target"))
+        aimed = f"{targets[len(targets) // 2]:.3f}" if targets else "-"
         lines.append(f"| {members[0]['level']}-{members[-1]['level']} | {name} | {mechanic} | "
-                     f"{densities[len(densities) // 2]:.3f} |")
+                     f"{densities[len(densities) // 2]:.3f} | {aimed} |")
     lines += ["", "## Every level", "",
               "| level | chapter | density | strokes | hint strokes | nudged wins |",
               "|---|---|---|---|---|---|"]
