@@ -377,6 +377,11 @@ def in_band(density, target, factor):
     return target / factor <= density <= target * factor
 
 
+# The seeds of earlier runs' layouts (attempts 0 to 17) are left behind, so that a level laid
+# out again gets a layout it never had.
+FIRST_ATTEMPT = 20
+
+
 def lay_out(n, attempt, d):
     rng = random.Random(n * 7919 + attempt * 104729)
     recipe = chapter_of(n)[4]
@@ -488,9 +493,12 @@ def generate(tool, n, tries, samples):
     the level stays as it was."""
     path = LEVELS / f"Level_{n}.json"
     before = path.read_text() if path.exists() else None
+    # Laying a level out again means a new layout, not the one it had.
+    old = layouts.layout_of(json.loads(before)) if before else None
     try:
-        row = generate_at(tool, n, tries, samples, first_guess(wanted_density(n)), 0) or \
-            generate_at(tool, n, tries, samples, 0.0, tries, step=0.0)
+        row = generate_at(tool, n, tries, samples, first_guess(wanted_density(n)), FIRST_ATTEMPT,
+                          old) or \
+            generate_at(tool, n, tries, samples, 0.0, FIRST_ATTEMPT + tries, old, step=0.0)
         if row:
             return row
     except BaseException:
@@ -503,7 +511,7 @@ def generate(tool, n, tries, samples):
     return None
 
 
-def generate_at(tool, n, tries, samples, d, first_attempt, step=0.25):
+def generate_at(tool, n, tries, samples, d, first_attempt, old, step=0.25):
     chapter = chapter_of(n)
     target = wanted_density(n)
     best = None
@@ -513,7 +521,8 @@ def generate_at(tool, n, tries, samples, d, first_attempt, step=0.25):
             continue
         # Any stroke will do while the solver searches: it draws its own.
         write(n, spec, [[[-1, 0], [1, 0]]])
-        if alike_level(n):
+        mine = layouts.read_layout(LEVELS / f"Level_{n}.json")
+        if alike_level(n) or (old and layouts.alike(old, mine)):
             continue
         report = solve(tool, n, samples, max(2, chapter[5] + 1), chapter[5])
         if not report or not report["winnable"] or not report["exactWins"]:
