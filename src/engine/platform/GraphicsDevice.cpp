@@ -85,6 +85,7 @@ std::unique_ptr<GraphicsDevice> GraphicsDevice::Open(const Options& options, Log
     log.Warning("Renderer: software fallback, GPU renderer unavailable (" + problem + ")");
   }
   device->onScreen_ = options.window;
+  if (device->onScreen_) device->fullscreen_ = std::make_unique<FullscreenSwitch>(device->window_, log);
   if (device->onScreen_ && device->window_ && !options.icon.empty()) {
     if (SDL_Surface* icon = IMG_Load(options.icon.c_str())) {
       SDL_SetWindowIcon(device->window_, icon);
@@ -133,8 +134,7 @@ void GraphicsDevice::Resize(int width, int height) {
 
 void GraphicsDevice::ToggleFullscreen() {
   if (!onScreen_) return;
-  fullscreen_ = !fullscreen_;
-  SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  fullscreen_->Toggle();
   FollowWindow();
 }
 

@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "engine/core/Math.h"
+#include "engine/platform/FullscreenSwitch.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Image.h"
 
@@ -83,7 +84,7 @@ class GraphicsDevice {
   std::string driverName_;
   int screenWidth_ = 0, screenHeight_ = 0;
   int targetWidth_ = 0, targetHeight_ = 0;
-  bool fullscreen_ = false;
+  std::unique_ptr<FullscreenSwitch> fullscreen_;  // in a window only
   std::unordered_map<uint64_t, GpuTexture> textures_;
 };
 
