@@ -72,6 +72,7 @@ def level_191():
     """The mirror of the last, with no slow zone: the second line is drawn while the hero
     drops out of the funnel, and fire waits for a throw too far."""
     nodes = [
+        lj.placed("Objects/ScreenWalls", "ScreenWalls", 0, 0),
         lj.block("Ledge", 2.35, 0.5, 6.5, 0.4),
         slab("FunnelR", (0.2, 2.8), (-1.2, 0.8)),
         slab("FunnelL", (-5.6, 3.4), (-4.4, 0.8)),
@@ -177,8 +178,116 @@ def level_196():
             "hints": [[[1.3, 1.65], [3.9, 3.15]], [[-4.5, -2.05], [-1.9, -3.55]]]}
 
 
+def level_197():
+    """The chute on the right and no slow zone: the second line is drawn while the hero drops
+    out of it; fire stands past the star's cup."""
+    nodes = [
+        lj.block("Ledge", -1.5, 0.8, 8.2, 0.4),
+        slab("FunnelL", (0.5, 2.9), (2.45, 1.6)),
+        lj.block("ChuteL", 2.6, 0.35, 0.3, 2.6),
+        lj.block("ChuteR", 4.75, 1.6, 0.4, 5.0),
+        lj.block("GoalWall", 2.1, -3.55, 0.3, 1.0),
+        slab("GoalFloor", (2.05, -4.0), (-1.3, -3.3)),
+        lj.placed("Hazards/Fire", "Fire", -2.2, -3.0),
+    ]
+    return {"hero": (-2.8, 6.0), "goal": (1.4, -3.5), "nodes": nodes, "traps": ["Fire"],
+            "hints": [[[-1.3, 1.65], [-3.9, 3.15]], [[2.82, -4.28], [4.38, -2.72], 2.4]]}
+
+
+def level_198():
+    """A long gutter catches a throw anywhere along it and rolls the hero to its end: it drops
+    past the electric fence into a freeze, and a throw back brings it to the star."""
+    nodes = [
+        lj.block("Ledge", -3.4, 1.9, 4.4, 0.4),
+        slab("Gutter", (-1.3, 2.0), (2.8, 0.5)),
+        lj.block("GutterLip", -1.2, 2.6, 0.3, 1.2),
+        lj.block("Backstop", 4.9, 0.9, 0.4, 5.2),
+        lj.block("Drop", 2.85, -0.15, 0.3, 1.2),
+        lj.slow_zone("SlowZone", 3.8, -1.5),
+        lj.placed("Hazards/ElectricFence", "Fence", -3.0, -0.7),
+        slab("GoalFloor", (-1.6, -2.9), (1.45, -3.6)),
+        lj.block("GoalWall", 1.6, -3.1, 0.3, 1.4),
+        lj.placed("Hazards/Saw", "Saw", 2.2, 5.9),
+    ]
+    return {"hero": (-3.5, 6.0), "goal": (0.8, -3.05), "nodes": nodes, "traps": ["Fence", "Saw"],
+            "hints": [[[-4.65, 4.55], [-3.55, 2.65]], [[1.95, -2.89], [4.85, -2.11]]]}
+
+
+def level_199():
+    """The pool again, with nothing to stop time under it: the coin in its mouth lifts the
+    gate, and the second line is drawn as the hero sinks out; a saw patrols the way back."""
+    nodes = [
+        lj.placed("Objects/ScreenWalls", "ScreenWalls", 0, 0),
+        lj.block("Ledge", 2.8, 1.4, 5.6, 0.4),
+        lj.block("Divider", 0.0, 2.5, 0.3, 2.2),
+        lj.placed("Hazards/Water", "Water", -2.8, 2.3, scale=[5.6, 2.6]),
+        slab("FunnelR", (0.1, 3.6), (-1.7, 1.0)),
+        slab("FunnelL", (-5.6, 3.6), (-3.9, 1.0)),
+        slab("GoalFloor", (2.6, -2.6), (-0.5, -3.3)),
+        lj.block("GoalWall", -0.65, -2.8, 0.3, 1.4),
+        lj.placed("Hazards/MovingSaw", "MovingSaw", 2.6, -0.4, components=[
+            {"type": "TrapMoving", "pos1": [-1.6, 0, 0], "pos2": [1.6, 0, 0], "moveSpeed": 1.4}]),
+        lj.placed("Hazards/Fire", "Fire", 4.3, -2.0),
+    ]
+    nodes += lj.coin_gate("Coins", [(-2.8, 1.2)], (1.0, -1.45, 3.4, 0.3, 0))
+    return {"hero": (3.6, 6.0), "goal": (0.1, -2.75), "nodes": nodes,
+            "traps": ["MovingSaw", "Fire"],
+            "hints": [[[4.7, 3.4], [2.1, 2.2]], [[-3.86, -1.24], [-1.74, -3.36], 3.3]]}
+
+
+def star_field():
+    """Sparkles over the last level: no collider, so they change nothing in play."""
+    sparks = []
+    for i in range(11):
+        t = i / 10
+        x, y = round(-4.0 + 8.0 * t, 2), round(6.8 + 0.5 * math.sin(math.pi * t), 2)
+        size = 1.4 if i % 2 else 2.0
+        sparks.append({"name": f"Spark{i}", "position": [x, y], "scale": [size, size],
+                       "components": [{"type": "SpriteRenderer", "sprite": "Sprites/Effects/Spark",
+                                       "color": [1, 0.93, 0.6, 0.8], "sortingOrder": -4}]})
+    glitter = {"name": "Glitter", "position": [0, 6.9], "components": [{
+        "type": "ParticleSystem", "duration": 4, "looping": True, "playOnAwake": True,
+        "rateOverTime": 5, "startLifetime": [1.5, 2.5], "startSpeed": [0.05, 0.2],
+        "startSize": [0.1, 0.22], "startColor": "#fff4c0e0", "endColor": "#ffd86000",
+        "radius": 4.2, "gravity": 0.05, "sprite": "Sprites/Effects/Spark", "blend": "additive",
+        "seed": 200, "sortingOrder": -3}]}
+    return {"name": "StarField", "children": sparks + [glitter]}
+
+
+def level_200():
+    """The finale: the pool's funnel holds the switch of the fence and the coin of the gate
+    over the star's cup, and nothing stops time under it: the second line is drawn as the
+    hero sinks out, for the hop in, past a patrolling saw, a pendulum over the spikes and
+    fire for a throw too high."""
+    nodes = [
+        star_field(),
+        lj.placed("Objects/ScreenWalls", "ScreenWalls", 0, 0),
+        lj.block("Ledge", -2.8, 1.6, 5.6, 0.4),
+        lj.block("Divider", 0.0, 2.65, 0.3, 2.1),
+        lj.placed("Hazards/Water", "Water", 2.8, 2.4, scale=[5.6, 2.6]),
+        slab("FunnelL", (-0.1, 3.7), (1.5, 1.1)),
+        slab("FunnelR", (5.6, 3.7), (4.1, 1.1)),
+        lj.placed("Hazards/Switch", "Switch", 2.8, 1.9, components=[
+            {"type": "FeatureSwich", "trap": {"ref": "Fence"}}]),
+        slab("GoalFloor", (-2.9, -2.4), (0.2, -3.1)),
+        lj.block("GoalWall", 0.35, -2.3, 0.3, 2.0),
+        lj.placed("Hazards/ElectricFence", "Fence", -1.3, -0.55),
+        lj.placed("Hazards/MovingSaw", "MovingSaw", -2.6, -3.9, components=[
+            {"type": "TrapMoving", "pos1": [-1.8, 0, 0], "pos2": [1.8, 0, 0], "moveSpeed": 1.5}]),
+        lj.placed("Hazards/Pendulum", "Pendulum", 3.0, -1.9, components=[
+            {"type": "Pendulum", "moveTime": 2.2, "leftAngle": -35, "rightAngle": 35}]),
+        lj.placed("Hazards/Fire", "Fire", 4.4, 5.6),
+        lj.placed("Hazards/Fire", "FireL", -4.5, -1.6),
+    ]
+    nodes += lj.coin_gate("Coins", [(2.8, 1.2)], (-1.3, -1.3, 3.4, 0.3, 0))
+    return {"hero": (-3.6, 6.2), "goal": (-0.4, -2.55), "nodes": nodes,
+            "traps": ["Fence", "MovingSaw", "Pendulum", "Fire", "FireL"],
+            "hints": [[[-4.55, 3.55], [-2.65, 2.45]], [[0.85, -1.79], [3.75, -1.01], 3.4]]}
+
+
 LAYOUTS = {190: level_190, 191: level_191, 192: level_192, 193: level_193, 194: level_194,
-           195: level_195, 196: level_196}
+           195: level_195, 196: level_196, 197: level_197, 198: level_198, 199: level_199,
+           200: level_200}
 
 
 def write(n):

@@ -3,7 +3,7 @@
 docs/difficulty.svg (the difficulty curve) from docs/levels.json, which
 tools/generate_levels.py fills, and names any two levels that share a layout.
 --measure FIRST-LAST first runs the solver on levels that the generator did not
-write (the starter levels) and records them.
+write (the starter levels, and 190 to 200 from tools/finale_levels.py) and records them.
 
 Usage: tools/level_report.py [--build DIR] [--measure 1-15]
 """
@@ -14,6 +14,7 @@ import pathlib
 import subprocess
 import sys
 
+import generate_levels as gl
 import layouts
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
@@ -34,9 +35,13 @@ def measure(tool, first, last, record):
         report = json.loads(out.stdout.strip().splitlines()[-1])
         hints = subprocess.run([str(tool), "check", str(n)], capture_output=True, text=True)
         nudged = hints.stdout.split("nudged ")[-1].split(" win")[0].replace(" of ", "/")
-        record[str(n)] = {"level": n, "chapter": "Starter levels",
-                          "mechanic": "one new object a level", "difficulty": None,
-                          "density": round(report["density"], 4), "strokes": report["strokes"],
+        chapter, mechanic = ("Starter levels", "one new object a level") if n < gl.CHAPTERS[0][0] \
+            else gl.chapter_of(n)[2:4]
+        level = json.loads((ROOT / "assets" / "Levels" / f"Level_{n}.json").read_text())
+        hint_steps = next(c for c in level["components"] if c["type"] == "Level")["hints"]
+        record[str(n)] = {"level": n, "chapter": chapter, "mechanic": mechanic,
+                          "difficulty": None, "density": round(report["density"], 4),
+                          "strokes": report["strokes"], "hintStrokes": len(hint_steps),
                           "tolerance": nudged}
 
 

@@ -37,25 +37,35 @@ struct Branch {
 // long after the previous release (so that its line has caught the hero) and at most so long.
 constexpr float kEarliestPress = 0.1f;
 constexpr float kLatestPress = 4.0f;
-// Without a freeze, a run is worth following when the hero was still in play this long.
+// A hero lost in flight is caught by a line drawn at most this long before it was lost.
+constexpr float kCatchWindow = 1.5f;
+// Without a freeze, a run is worth following when its hero was lost after flying this long:
+// a stroke drawn in time could have caught it. (A hero that came to rest has no path to draw
+// across.)
 constexpr double kFollowable = 1.0;
 
 bool Followable(const RunResult& run) {
-  return run.outcome == Outcome::Frozen || run.outcome == Outcome::Unfinished ||
+  return run.outcome == Outcome::Frozen ||
          (run.outcome == Outcome::Lose && run.sinceLast >= kFollowable);
 }
 
-// When the next stroke of a branch is pressed: mostly at its freeze when it has one, else at
-// a moment before the run ended; 0 stands for the freeze.
+// When the next stroke of a branch is pressed (0 stands for its freeze): mostly at its freeze
+// when it has one; for a hero lost in flight, in the last moments before it was lost, when a
+// line could still catch it.
 float SamplePressTime(const Branch& branch, uint64_t seed) {
   std::mt19937_64 rng(seed);
   auto uniform = [&rng](double lo, double hi) {
     return std::uniform_real_distribution<double>(lo, hi)(rng);
   };
-  if (branch.frozen && uniform(0, 1) < 0.75) return 0;
-  double latest = std::min<double>(kLatestPress, branch.sinceLast);
-  if (latest <= kEarliestPress) return 0;
-  return static_cast<float>(std::round(uniform(kEarliestPress, latest) * 100) / 100);
+  double earliest = kEarliestPress, latest = std::min<double>(kLatestPress, branch.sinceLast);
+  if (branch.frozen) {
+    if (uniform(0, 1) < 0.75) return 0;
+  } else {
+    earliest = std::max<double>(kEarliestPress, branch.sinceLast - kCatchWindow);
+    latest = branch.sinceLast - kEarliestPress;
+  }
+  if (latest <= earliest) return 0;
+  return static_cast<float>(std::round(uniform(earliest, latest) * 100) / 100);
 }
 
 // Plays every job of a step: the branch's strokes, then a sampled one, up to the next freeze.
