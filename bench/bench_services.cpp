@@ -32,18 +32,20 @@ std::filesystem::path FreshDir(const char* name) {
 void BM_AnalyticsLogEvent(benchmark::State& state) {
   outside::ServiceSettings settings;
   settings.dataDir = FreshDir("ferrowick-bench-analytics");
-  outside::DesktopAnalytics analytics(settings, [](outside::Severity, const std::string&) {});
-  int sinceSettled = 0;
-  for (auto _ : state) {
-    analytics.LogEvent("LevelLoaded_07", {});
-    if (++sinceSettled == 10000) {
-      // Keeps the writer's backlog, and so memory, bounded; not timed.
-      state.PauseTiming();
-      while (analytics.Busy()) std::this_thread::sleep_for(1ms);
-      sinceSettled = 0;
-      state.ResumeTiming();
+  {
+    outside::DesktopAnalytics analytics(settings, [](outside::Severity, const std::string&) {});
+    int sinceSettled = 0;
+    for (auto _ : state) {
+      analytics.LogEvent("LevelLoaded_07", {});
+      if (++sinceSettled == 10000) {
+        // Keeps the writer's backlog, and so memory, bounded; not timed.
+        state.PauseTiming();
+        while (analytics.Busy()) std::this_thread::sleep_for(1ms);
+        sinceSettled = 0;
+        state.ResumeTiming();
+      }
     }
-  }
+  }  // its writer thread has ended and written its last file
   std::filesystem::remove_all(settings.dataDir);
 }
 BENCHMARK(BM_AnalyticsLogEvent);

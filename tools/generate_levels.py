@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes levels 16 to 200 from the chapter plan below.
+"""Writes levels 16 to 189 from the chapter plan below; 190 to 200 are made by hand.
 
 Each level is laid out from its chapter's recipe and a seed; the solver
 (ferrowick-levels) then searches the strokes a player could draw. A layout is
@@ -9,7 +9,8 @@ teaches; among the kept tries the one nearest the wanted difficulty wins. The
 solver's strokes become the hint steps, so a re-run after a physics change
 re-tunes every level. What was measured goes to docs/levels.json.
 
-Usage: tools/generate_levels.py [--build DIR] [--levels FIRST-LAST] [--tries N]
+Usage: tools/generate_levels.py [--build DIR] [--levels 16-35,40] [--tries N]
+                                [--keep-good | --retarget FACTOR] [--record FILE]
 """
 import argparse
 import json
@@ -20,6 +21,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+import layouts  # noqa: E402
 import level_json as lj  # noqa: E402
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
@@ -324,27 +326,24 @@ def grand_tour(lay, d):
             lay.hazard(extra, "Extra", p, 0.6)
 
 
-def finale(lay, d):
-    slow_zones(lay, 1.0, zones=2)
-    if lay.goal:
-        p = lay.spot((-3.0, 3.0), (-3.0, 3.0), 1.0)
-        if p and lay.clear_of_hero((p[0] - 1.2, p[1]), (p[0] + 1.2, p[1]), 3.0):
-            lay.hazard("Hazards/MovingSaw", "MovingSaw", p, 1.0, components=[
-                {"type": "TrapMoving", "pos1": [-1.2, 0, 0], "pos2": [1.2, 0, 0], "moveSpeed": 2.0}])
-
-
-# (first, last, name, mechanic, recipe, strokes the chapter teaches)
+# (first, last, name, mechanic, recipe, strokes the chapter teaches, median density aimed at)
+# The medians fall from chapter to chapter (the starter levels measure about 0.145), so that
+# each chapter is a little harder than the one before it.
 CHAPTERS = [
-    (16, 35, "First bounces", "lines aimed at the star", bounce, 1),
-    (36, 55, "Over the wall", "walls and lids in the way", over_wall, 1),
-    (56, 75, "Slow motion", "slow zones and a second line", slow_zones, 2),
-    (76, 95, "Coins and gates", "collect every coin to open the gate", coins, 1),
-    (96, 115, "Fire and fences", "fire, bombs, electric fences, ready-made lines", fire_and_fences, 1),
-    (116, 135, "Things that move", "moving saws and pendulums", movers, 1),
-    (136, 155, "Switches and surprises", "switches, boxing gloves, cannons", switches, 1),
-    (156, 175, "Walls and water", "screen walls, water, clouds", walls_and_water, 1),
-    (176, 200, "Grand tour", "everything together", grand_tour, 1),
+    (16, 35, "First bounces", "lines aimed at the star", bounce, 1, 0.11),
+    (36, 55, "Over the wall", "walls and lids in the way", over_wall, 1, 0.09),
+    (56, 75, "Slow motion", "slow zones and a second line", slow_zones, 2, 0.078),
+    (76, 95, "Coins and gates", "collect every coin to open the gate", coins, 1, 0.068),
+    (96, 115, "Fire and fences", "fire, bombs, electric fences, ready-made lines", fire_and_fences,
+     1, 0.059),
+    (116, 135, "Things that move", "moving saws and pendulums", movers, 1, 0.051),
+    (136, 155, "Switches and surprises", "switches, boxing gloves, cannons", switches, 1, 0.044),
+    (156, 175, "Walls and water", "screen walls, water, clouds", walls_and_water, 1, 0.038),
+    (176, 200, "Grand tour", "everything together", grand_tour, 1, 0.032),
 ]
+
+# Laid out by hand with strokes of their own: a run over them must not overwrite them.
+HAND_MADE = range(190, 201)
 
 
 def chapter_of(n):
@@ -354,37 +353,40 @@ def chapter_of(n):
     raise ValueError(n)
 
 
-def difficulty(n):
-    """How busy a layout is: rises through a chapter with a breather every fifth level."""
+def wanted_density(n):
+    """The share of sampled strokes that should win: it falls through the chapter around the
+    chapter's median. The first level teaches the chapter's object and every fifth level is a
+    breather, so those sit well above it."""
     first, last = chapter_of(n)[:2]
-    t = (n - first) / max(1, last - first)
-    if (n - first) % 5 == 4 and n != last:
-        t *= 0.4
-    return round(t, 3)
-
-
-def hardness(n):
-    """The density to aim at, 0 to 1: half the way through the game, half through the chapter.
-    A chapter's first level teaches its mechanic, so it and the breathers sit lower."""
-    first = chapter_of(n)[0]
-    game = (n - CHAPTERS[0][0]) / (CHAPTERS[-1][1] - CHAPTERS[0][0])
+    median = chapter_of(n)[6]
     if n == first:
-        return round(0.3 * game, 3)
-    return round(0.5 * game + 0.5 * difficulty(n), 3)
+        return median * 2.2
+    if (n - first) % 5 == 4 and n != last:
+        return median * 1.8
+    # From 1.5 times the median to 0.6 times; the breathers above lift the median a little.
+    t = (n - first) / (last - first)
+    return median * math.exp(math.log(2.5) * (0.44 - t))
 
 
-def wanted_density(d):
-    """The density to aim for: about 1 in 8 sampled strokes wins on easy levels, 1 in 60 on hard."""
-    return math.exp(math.log(0.12) + (math.log(0.016) - math.log(0.12)) * d)
+def first_guess(target):
+    """How busy a layout to try first: 0 for a density of 0.15, 1 for 0.015."""
+    return round(max(0.0, min(1.0, math.log(0.15 / target) / math.log(10))), 3)
+
+
+def in_band(density, target, factor):
+    return target / factor <= density <= target * factor
+
+
+# The seeds of earlier runs' layouts (attempts 0 to 17) are left behind, so that a level laid
+# out again gets a layout it never had.
+FIRST_ATTEMPT = 20
 
 
 def lay_out(n, attempt, d):
     rng = random.Random(n * 7919 + attempt * 104729)
     recipe = chapter_of(n)[4]
     lay = Layout(rng)
-    if n == 200:
-        finale(lay, d)
-    elif recipe is slow_zones:
+    if recipe is slow_zones:
         slow_zones(lay, d, zones=2 if d > 0.85 else 1)
     else:
         recipe(lay, d)
@@ -419,6 +421,19 @@ def write_hints(n, hints):
     path.write_text(json.dumps(with_backdrop(n, template), indent=2) + "\n")
 
 
+def alike_level(n, others=range(1, 201)):
+    """Another level that shares level n's layout, or None."""
+    mine = layouts.read_layout(LEVELS / f"Level_{n}.json")
+    for other in others:
+        path = LEVELS / f"Level_{other}.json"
+        try:
+            if other != n and path.exists() and layouts.alike(mine, layouts.read_layout(path)):
+                return other
+        except json.JSONDecodeError:
+            continue  # being written by another run; it was checked against this one there
+    return None
+
+
 def solve(tool, n, samples, strokes, hint_strokes):
     out = subprocess.run([str(tool), "solve", str(n), "--samples", str(samples), "--strokes",
                           str(strokes), "--hint-strokes", str(hint_strokes), "--json"],
@@ -445,7 +460,7 @@ def row_of(n, d, report, attempt):
             "density": round(report["density"], 4), "strokes": report["strokes"],
             "hintStrokes": len(report["solution"]),
             "tolerance": f"{report['toleranceWins']}/{report['toleranceTrials']}",
-            "attempt": attempt}
+            "target": round(wanted_density(n), 4), "attempt": attempt}
 
 
 def measure(tool, n, samples):
@@ -454,7 +469,7 @@ def measure(tool, n, samples):
     if not report:
         return None
     out = subprocess.run([str(tool), "check", str(n)], capture_output=True, text=True).stdout
-    row = row_of(n, hardness(n), report, "kept")
+    row = row_of(n, None, report, "kept")
     row["tolerance"] = out.split("nudged ")[-1].split(" win")[0].replace(" of ", "/")
     return row
 
@@ -468,26 +483,37 @@ def rehint(tool, n, samples):
     if report["toleranceWins"] * 10 < report["toleranceTrials"] * 8:
         return None
     write_hints(n, strokes_of(report))
-    return row_of(n, hardness(n), report, "rehinted")
+    return row_of(n, None, report, "rehinted")
 
 
 def generate(tool, n, tries, samples):
-    """Tries layouts at the level's difficulty, then, when none is forgiving, easier ones.
-    When nothing is found the level stays as it was."""
+    """Tries layouts, made busier while the solver finds them too easy and calmer while it
+    finds them too hard, and keeps the forgiving one nearest the level's wanted density.
+    When none is forgiving, the calmest layouts get a second round. When nothing is found
+    the level stays as it was."""
     path = LEVELS / f"Level_{n}.json"
     before = path.read_text() if path.exists() else None
-    for easing, d in enumerate((difficulty(n), difficulty(n) * 0.5, 0.0)):
-        row = generate_at(tool, n, tries, samples, d, easing * tries, hardness(n))
+    # Laying a level out again means a new layout, not the one it had.
+    old = layouts.layout_of(json.loads(before)) if before else None
+    try:
+        row = generate_at(tool, n, tries, samples, first_guess(wanted_density(n)), FIRST_ATTEMPT,
+                          old) or \
+            generate_at(tool, n, tries, samples, 0.0, FIRST_ATTEMPT + tries, old, step=0.0)
         if row:
             return row
+    except BaseException:
+        # A stopped or broken run must not leave a half-tried layout behind.
+        if before is not None:
+            path.write_text(before)
+        raise
     if before is not None:
         path.write_text(before)
     return None
 
 
-def generate_at(tool, n, tries, samples, d, first_attempt, hard):
+def generate_at(tool, n, tries, samples, d, first_attempt, old, step=0.25):
     chapter = chapter_of(n)
-    target = wanted_density(hard)
+    target = wanted_density(n)
     best = None
     for attempt in range(first_attempt, first_attempt + tries):
         spec = lay_out(n, attempt, d)
@@ -495,8 +521,12 @@ def generate_at(tool, n, tries, samples, d, first_attempt, hard):
             continue
         # Any stroke will do while the solver searches: it draws its own.
         write(n, spec, [[[-1, 0], [1, 0]]])
+        mine = layouts.read_layout(LEVELS / f"Level_{n}.json")
+        if alike_level(n) or (old and layouts.alike(old, mine)):
+            continue
         report = solve(tool, n, samples, max(2, chapter[5] + 1), chapter[5])
         if not report or not report["winnable"] or not report["exactWins"]:
+            d = max(0.0, d - step / 2)
             continue
         if report["toleranceWins"] * 10 < report["toleranceTrials"] * 8:
             continue
@@ -504,35 +534,58 @@ def generate_at(tool, n, tries, samples, d, first_attempt, hard):
         if len(report["solution"]) < chapter[5]:
             miss += 3  # the hint would not show the chapter's mechanic: kept when nothing better comes
         if best is None or miss < best[0]:
-            best = (miss, attempt, spec, report)
-        if miss < 0.7:
+            best = (miss, attempt, d, spec, report)
+        if miss < 0.45:
             break
+        # Density falls as a layout gets busier: move towards the target, in smaller steps
+        # once it has been passed.
+        busier = report["density"] > target
+        d = round(max(0.0, min(1.0, d + (step if busier else -step))), 3)
+        step *= 0.7
     if best is None:
         return None
-    miss, attempt, spec, report = best
+    miss, attempt, d, spec, report = best
     write(n, spec, strokes_of(report))
-    return row_of(n, hard, report, attempt)
+    return row_of(n, d, report, attempt)
+
+
+def levels_of(text):
+    """"16-35,40" -> [16, ..., 35, 40]."""
+    levels = []
+    for part in text.split(","):
+        first, _, last = part.partition("-")
+        levels += range(int(first), int(last or first) + 1)
+    return levels
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--build", default=str(ROOT / "build"))
-    parser.add_argument("--levels", default="16-200")
+    parser.add_argument("--levels", default="16-189")
     parser.add_argument("--tries", type=int, default=6)
     parser.add_argument("--samples", type=int, default=500)
     parser.add_argument("--record", default=str(RECORD), help="where the measures go")
     parser.add_argument("--keep-good", action="store_true",
                         help="keep a level whose hints still win and forgive, re-hint the rest on "
                              "their layout, and lay out anew only what that cannot mend")
+    parser.add_argument("--retarget", type=float, metavar="FACTOR",
+                        help="keep a level whose hints hold and whose recorded density is within "
+                             "FACTOR of its wanted density; lay the rest out anew")
     args = parser.parse_args()
     tool = pathlib.Path(args.build) / "ferrowick-levels"
-    first, _, last = args.levels.partition("-")
-    first, last = int(first), int(last or first)
     path = pathlib.Path(args.record)
     record = json.loads(path.read_text()) if path.exists() else {}
+    measured = json.loads(RECORD.read_text()) if RECORD.exists() else {}
     failed = []
-    for n in range(first, last + 1):
-        if args.keep_good and hints_hold(tool, n):
+    for n in levels_of(args.levels):
+        if n in HAND_MADE:
+            print(f"level {n}: made by hand, left as it is", flush=True)
+            continue
+        old = measured.get(str(n))
+        if args.retarget and old and in_band(old["density"], wanted_density(n), args.retarget) \
+                and not alike_level(n, range(1, n)) and hints_hold(tool, n):
+            row = dict(old, target=round(wanted_density(n), 4))
+        elif args.keep_good and hints_hold(tool, n):
             row = measure(tool, n, args.samples)
         else:
             row = (args.keep_good and rehint(tool, n, args.samples)) or \

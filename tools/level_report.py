@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Writes docs/levels.md (the solver's table of every level) and
 docs/difficulty.svg (the difficulty curve) from docs/levels.json, which
-tools/generate_levels.py fills. --measure FIRST-LAST first runs the solver on
-levels that the generator did not write (the starter levels) and records them.
+tools/generate_levels.py fills, and names any two levels that share a layout.
+--measure FIRST-LAST first runs the solver on levels that the generator did not
+write (the starter levels) and records them.
 
 Usage: tools/level_report.py [--build DIR] [--measure 1-15]
 """
@@ -11,6 +12,9 @@ import json
 import math
 import pathlib
 import subprocess
+import sys
+
+import layouts
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 RECORD = ROOT / "docs" / "levels.json"
@@ -42,18 +46,22 @@ def write_table(rows):
              "of sampled strokes that do what their step needs (win, or reach the next slow zone),",
              "multiplied over the steps; strokes is the smallest stroke set found; nudged is how",
              "many of 10 replays of the level's hint strokes, with every end moved by up to 0.1",
-             "units, still win (`ferrowick-levels check N`). Levels 16 to 200 are written by",
+             "units, still win (`ferrowick-levels check N`). Levels 16 to 189 are written by",
              "`tools/generate_levels.py`; re-run it after a change to the physics, then",
-             "`tools/level_report.py`. The generator aims each level at a density that falls",
-             "over the whole game and again through each chapter, with an easy first level",
-             "that teaches the chapter's object and a breather every fifth level; the curve's",
-             "dark line is the running median over nine levels. A slow-motion level whose",
-             "only found wins pass through its slow zone needs two strokes. Every level has",
+             "`tools/level_report.py`; levels 190 to 200 are made by hand and the generator",
+             "leaves them alone. The generator aims each chapter at a median density below the",
+             "one before it, and each level at a density that falls through its chapter around",
+             "that median; a chapter's first level, which teaches its object, and a breather",
+             "every fifth level sit well above it. The curve's dark line is the running median",
+             "over nine levels. A slow-motion level whose only found wins pass through its slow",
+             "zone needs two strokes. No two levels share a layout: the report names any two",
+             "with the hero, the star and every object in about the same places. Every level has",
              "a spiked floor on a ledge just over the bottom buttons, so that a miss ends it,",
              "and the solver draws only where a finger reaches past the buttons (y -5.3 to 7.6).",
              "",
              "![difficulty](difficulty.svg)", "", "## Chapters", "",
-             "| levels | chapter | mechanic | median density |", "|---|---|---|---|"]
+             "| levels | chapter | mechanic | median density | aimed at |",
+             "|---|---|---|---|---|"]
     chapters = []
     for row in rows:
         if not chapters or chapters[-1][0] != row["chapter"]:
@@ -61,8 +69,10 @@ def write_table(rows):
         chapters[-1][2].append(row)
     for name, mechanic, members in chapters:
         densities = sorted(r["density"] for r in members)
+        targets = sorted(r["target"] for r in members if r.get("target"))
+        aimed = f"{targets[len(targets) // 2]:.3f}" if targets else "-"
         lines.append(f"| {members[0]['level']}-{members[-1]['level']} | {name} | {mechanic} | "
-                     f"{densities[len(densities) // 2]:.3f} |")
+                     f"{densities[len(densities) // 2]:.3f} | {aimed} |")
     lines += ["", "## Every level", "",
               "| level | chapter | density | strokes | hint strokes | nudged wins |",
               "|---|---|---|---|---|---|"]
@@ -139,7 +149,18 @@ def main():
     rows = sorted(record.values(), key=lambda r: r["level"])
     write_table(rows)
     write_curve(rows)
+    alike = alike_layouts()
+    for a, b in alike:
+        print(f"Levels {a} and {b} share a layout")
+    return 1 if alike else 0
+
+
+def alike_layouts():
+    found = [layouts.read_layout(ROOT / "assets" / "Levels" / f"Level_{n}.json")
+             for n in range(1, 201)]
+    return [(a + 1, b + 1) for a in range(len(found)) for b in range(a + 1, len(found))
+            if layouts.alike(found[a], found[b])]
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())

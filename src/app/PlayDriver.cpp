@@ -26,19 +26,14 @@ void StrokePlayer::BeforeFrame(engine::Engine& engine, const EventLog& log) {
   Level* level = game ? game->currentLevel.get() : nullptr;
   if (finished_ || !log.LevelStarted() || !level) return;
   auto& input = engine.Service<engine::Input>();
-  bool frozen = engine.GetTime().TimeScale() == 0;
+  const engine::Time& time = engine.GetTime();
+  bool frozen = time.TimeScale() == 0;
   switch (phase_) {
-    case Phase::WaitForFreeze: {
-      if (!frozen || level->IsBlocked()) return;
-      std::optional<Stroke> stroke = StrokeAt(step_, engine, *level);
-      if (!stroke) {
-        finished_ = true;
-        return;
-      }
-      stroke_ = *stroke;
-      input.InjectWorldPointer(Kind::PointerDown, stroke_.from);
-      frame_ = 0;
-      phase_ = Phase::Dragging;
+    case Phase::WaitForStroke: {
+      if (level->IsBlocked()) return;
+      // A freeze comes first even for a timed stroke: nothing moves until a stroke is drawn.
+      bool due = pressAfter_ > 0 && time.GameTime() - resumedAt_ >= pressAfter_ - 1e-6;
+      if (frozen || due) Press(engine, *level);
       return;
     }
     case Phase::Dragging:
@@ -55,9 +50,25 @@ void StrokePlayer::BeforeFrame(engine::Engine& engine, const EventLog& log) {
       }
       return;
     case Phase::WaitForTime:
-      if (!frozen) phase_ = Phase::WaitForFreeze;
+      if (frozen) return;
+      resumedAt_ = time.GameTime();
+      pressAfter_ = PressAfter(step_, *level);
+      phase_ = Phase::WaitForStroke;
       return;
   }
+}
+
+void StrokePlayer::Press(engine::Engine& engine, Level& level) {
+  std::optional<Stroke> stroke = StrokeAt(step_, engine, level);
+  if (!stroke) {
+    finished_ = true;
+    return;
+  }
+  stroke_ = *stroke;
+  engine.Service<engine::Input>().InjectWorldPointer(engine::InputEvent::Kind::PointerDown,
+                                                     stroke_.from);
+  frame_ = 0;
+  phase_ = Phase::Dragging;
 }
 
 std::optional<Stroke> AutoPlayer::StrokeAt(int step, engine::Engine&, Level& level) {
@@ -69,7 +80,12 @@ std::optional<Stroke> AutoPlayer::StrokeAt(int step, engine::Engine&, Level& lev
     return std::nullopt;
   }
   return Stroke{line->GetPosition(0).XY() + startNudge_,
-                line->GetPosition(line->PositionCount() - 1).XY() + endNudge_};
+                line->GetPosition(line->PositionCount() - 1).XY() + endNudge_, hint->drawAfter};
+}
+
+float AutoPlayer::PressAfter(int step, const Level& level) {
+  if (step >= static_cast<int>(level.hints.size()) || !level.hints[step]) return 0;
+  return level.hints[step]->drawAfter;
 }
 
 bool AutoPlayer::HasStepAfter(int drawn, const Level& level) const {

@@ -36,10 +36,14 @@ class ReplayDriver : public PlayDriver {
 // A straight stroke in world units.
 struct Stroke {
   engine::Vector2 from, to;
+  // Game seconds after the previous stroke's release at which this one is pressed (the
+  // press freezes time); 0: at the next freeze.
+  float after = 0;
 };
 
 // Draws strokes as a player would: each one when time is frozen and the level
-// takes input, pressed, dragged over a few frames and released.
+// takes input (or, for a timed stroke, at its moment while time runs), pressed,
+// dragged over a few frames and released.
 class StrokePlayer : public PlayDriver {
  public:
   static constexpr int kDragFrames = 6;
@@ -52,15 +56,21 @@ class StrokePlayer : public PlayDriver {
   virtual std::optional<Stroke> StrokeAt(int step, engine::Engine& engine, Level& level) = 0;
   // Whether a stroke may follow the given number of strokes drawn.
   virtual bool HasStepAfter(int drawn, const Level& level) const = 0;
+  // When the stroke of this step (never the first) is pressed: Stroke::after.
+  virtual float PressAfter(int, const Level&) { return 0; }
 
  private:
-  enum class Phase { WaitForFreeze, Dragging, WaitForTime };
+  enum class Phase { WaitForStroke, Dragging, WaitForTime };
 
-  Phase phase_ = Phase::WaitForFreeze;
+  void Press(engine::Engine& engine, Level& level);
+
+  Phase phase_ = Phase::WaitForStroke;
   int step_ = 0;
   int frame_ = 0;
   Stroke stroke_;
   bool finished_ = false;
+  float pressAfter_ = 0;
+  double resumedAt_ = 0;  // game time when time ran again after the last release
 };
 
 // Draws the level's own hint strokes, one per hint step.
@@ -74,6 +84,7 @@ class AutoPlayer : public StrokePlayer {
  protected:
   std::optional<Stroke> StrokeAt(int step, engine::Engine& engine, Level& level) override;
   bool HasStepAfter(int drawn, const Level& level) const override;
+  float PressAfter(int step, const Level& level) override;
 
  private:
   engine::Vector2 startNudge_, endNudge_;

@@ -204,6 +204,17 @@ void Level::OnRelease() {
     PlaySound(&SoundManager::invalidSound);
   }
   StopFreezeTime();
+  ++released_;
+  // A step drawn while the hero flies has no slow zone to stop time: the hint stops it.
+  size_t next = static_cast<size_t>(currentHint) + 1;
+  if (isShowingHint_ && next < hints.size() && hints[next] && hints[next]->drawAfter > 0)
+    StartRoutine(ShowTimedHint(hints[next]->drawAfter, released_));
+}
+
+engine::Routine Level::ShowTimedHint(float after, int released) {
+  co_await engine::WaitForSeconds(after);
+  // Not when the player has drawn meanwhile, or time stopped for something else.
+  if (released_ == released && !isTouchPressed && !isSlowing && !IsBlocked()) NextHint();
 }
 
 Line* Level::BuildLine() {

@@ -98,7 +98,9 @@ class Level : public engine::Component {
   void OnRelease();
   Line* BuildLine();  // null when the stroke's line cannot be made
   void HideArrows();
+  engine::Routine ShowTimedHint(float after, int released);
 
   bool hintShowed_ = false;
   bool isShowingHint_ = false;
+  int released_ = 0;  // strokes that let time run again
 };

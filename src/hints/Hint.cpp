@@ -8,7 +8,8 @@ static engine::ComponentRegistration<Hint> registration("Hint");
 void Hint::Describe(engine::FieldList<Hint>& f) {
   f.Field("lineRenderer", &Hint::lineRenderer)
       .Field("handTutorial", &Hint::handTutorial)
-      .Field("useHand", &Hint::useHand);
+      .Field("useHand", &Hint::useHand)
+      .Field("drawAfter", &Hint::drawAfter);
 }
 
 void Hint::OnFirstFrame() {

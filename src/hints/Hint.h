@@ -16,6 +16,9 @@ class Hint : public engine::Component {
   engine::Ref<engine::LineRenderer> lineRenderer;
   engine::Ref<Hand> handTutorial;
   bool useHand = false;  // set by the level
+  // Game seconds after the previous step's line at which this step is drawn, while the
+  // hero flies; 0: at the next freeze (the start, or a slow zone).
+  float drawAfter = 0;
 
   static void Describe(engine::FieldList<Hint>& f);
 

@@ -1,20 +1,16 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <memory>
 
 #include "engine/core/Engine.h"
-#include "engine/platform/GraphicsDevice.h"
 #include "engine/platform/WindowLoop.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Renderer.h"
 #include "engine/resources/SceneLoader.h"
 #include "game/GameController.h"
 #include "game/Level.h"
 #include "lines/Line.h"
 #include "lines/LineNode.h"
-#include "support/TestEngine.h"
+#include "support/WindowedEngine.h"
 
 namespace {
 
@@ -25,27 +21,11 @@ using engine::Vector2;
 class WindowPlay : public ::testing::Test {
  protected:
   void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    engine::EngineOptions options;
-    options.headless = false;
-    options.screenWidth = 540;
-    options.screenHeight = 960;
-    options.settings = engine::AppSettings::ForDataDir(data.Path());
-    options.echoLog = false;
-    engine = std::make_unique<engine::Engine>(options);
-    loop = std::make_unique<engine::WindowLoop>(*engine);
-    ASSERT_TRUE(loop->Ready());
-    window = engine->Service<engine::Renderer>().Device()->Window();
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(engine::LoadScene(*engine, "Scene/Main"));  // a first run: level 1 in play
     Turns(20);  // past the level's freeze
     ASSERT_NE(Level(), nullptr);
     ASSERT_EQ(engine->GetTime().TimeScale(), 0);
-  }
-  void TearDown() override {
-    loop.reset();
-    engine.reset();
   }
 
   void Turns(int count) {
@@ -113,10 +93,10 @@ class WindowPlay : public ::testing::Test {
   }
   static Vector2 At(const LineNode& node) { return node.GetTransform().Position().XY(); }
 
-  test::TempDir data;
-  std::unique_ptr<engine::Engine> engine;
-  std::unique_ptr<engine::WindowLoop> loop;
-  SDL_Window* window = nullptr;
+  test::WindowedEngine game{"offscreen"};
+  engine::Engine* engine = game.engine.get();
+  engine::WindowLoop* loop = game.loop.get();
+  SDL_Window* window = game.window;
 };
 
 TEST_F(WindowPlay, ATapThenAStrokeBuildsTheLineWhereThePointerWent) {

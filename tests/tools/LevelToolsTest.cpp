@@ -69,6 +69,24 @@ TEST(LevelRunTest, AStrokeSetPlaysTheSameOnEveryRun) {
   EXPECT_EQ(levels::RunResultFromText(*results[0]).outcome, levels::Outcome::Win);
 }
 
+TEST(LevelRunTest, ATimedStrokeIsPressedWhileTheHeroFliesAndPlaysTheSameOnEveryRun) {
+  std::vector<app::Stroke> strokes = levels::HintStrokes(2);
+  ASSERT_EQ(strokes.size(), 1u);
+  // No freeze follows the first line: only its moment can bring this one.
+  strokes.push_back({{3.5f, -4.6f}, {4.8f, -4.1f}, 0.3f});
+  auto results = levels::ParallelMap(4, [&](size_t i, const std::filesystem::path& scratch) {
+    return levels::ToText(levels::PlayStrokes(2, strokes, {}, scratch / std::to_string(i)));
+  });
+  for (const auto& result : results) {
+    ASSERT_TRUE(result);
+    EXPECT_EQ(*result, *results[0]);
+  }
+  levels::RunResult run = levels::RunResultFromText(*results[0]);
+  EXPECT_EQ(run.outcome, levels::Outcome::Win);
+  ASSERT_EQ(run.strokes.size(), 2u);
+  EXPECT_FLOAT_EQ(run.strokes[1].after, 0.3f);
+}
+
 TEST(LevelRunTest, NoStrokeOrAStrokeAwayFromTheHeroDoesNotWin) {
   auto results = levels::ParallelMap(2, [](size_t i, const std::filesystem::path& scratch) {
     std::vector<app::Stroke> strokes;

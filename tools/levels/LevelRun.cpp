@@ -40,8 +40,8 @@ HeroState HeroOf(const Level& level) {
 
 class ChooserPlayer : public app::StrokePlayer {
  public:
-  ChooserPlayer(const StrokeChooser& chooser, std::optional<int> stopAt)
-      : chooser_(chooser), stopAt_(stopAt) {}
+  ChooserPlayer(const StrokeChooser& chooser, const PressTimer& timer, std::optional<int> stopAt)
+      : chooser_(chooser), timer_(timer), stopAt_(stopAt) {}
 
   std::vector<app::Stroke> drawn;
   std::optional<HeroState> stopped;
@@ -54,14 +54,23 @@ class ChooserPlayer : public app::StrokePlayer {
       return std::nullopt;
     }
     std::optional<app::Stroke> stroke = chooser_(step, hero);
-    if (stroke) drawn.push_back(*stroke);
+    if (stroke) {
+      stroke->after = after_;
+      drawn.push_back(*stroke);
+    }
     return stroke;
   }
   bool HasStepAfter(int, const Level&) const override { return true; }
+  float PressAfter(int step, const Level&) override {
+    after_ = timer_ ? timer_(step) : 0;
+    return after_;
+  }
 
  private:
   const StrokeChooser& chooser_;
+  const PressTimer& timer_;
   std::optional<int> stopAt_;
+  float after_ = 0;
 };
 
 bool HeroGone(const Level& level) {
@@ -72,7 +81,7 @@ bool HeroGone(const Level& level) {
 }  // namespace
 
 RunResult PlayLevel(int level, const StrokeChooser& chooser, const RunLimits& limits,
-                    const std::filesystem::path& dataDir) {
+                    const std::filesystem::path& dataDir, const PressTimer& timer) {
   RunResult result;
   {
     engine::EngineOptions options;
@@ -86,14 +95,17 @@ RunResult PlayLevel(int level, const StrokeChooser& chooser, const RunLimits& li
     if (!engine::LoadScene(engine, "Scene/Main")) return result;
     OutcomeLog log(engine, nullptr);
     PlayEvents::Attach attach(log);
-    ChooserPlayer player(chooser, limits.stopAtStep);
+    ChooserPlayer player(chooser, timer, limits.stopAtStep);
     app::StartLevel(engine, level);
     GameController* game = GameController::instance.get();
     if (!game || !game->currentLevel) return result;
     result.outcome = Outcome::Unfinished;
     const long frames = static_cast<long>(limits.seconds * 60);
+    double lastStroke = 0;
     for (long frame = 0; frame < frames && !log.Ended() && !player.Finished(); ++frame) {
+      size_t drawn = player.drawn.size();
       player.BeforeFrame(engine, log);
+      if (player.drawn.size() != drawn) lastStroke = engine.GetTime().GameTime();
       if (player.stopped) break;
       engine.Frame();
       Level* current = game->currentLevel.get();
@@ -110,6 +122,7 @@ RunResult PlayLevel(int level, const StrokeChooser& chooser, const RunLimits& li
     }
     result.strokes = player.drawn;
     result.seconds = log.Elapsed();
+    result.sinceLast = engine.GetTime().GameTime() - lastStroke;
   }
   std::error_code ignored;
   std::filesystem::remove_all(dataDir, ignored);
@@ -122,7 +135,10 @@ RunResult PlayStrokes(int level, const std::vector<app::Stroke>& strokes, const 
     if (step >= static_cast<int>(strokes.size())) return std::nullopt;
     return strokes[step];
   };
-  return PlayLevel(level, fixed, limits, dataDir);
+  PressTimer timer = [&strokes](int step) {
+    return step < static_cast<int>(strokes.size()) ? strokes[step].after : 0.0f;
+  };
+  return PlayLevel(level, fixed, limits, dataDir, timer);
 }
 
 const char* OutcomeName(Outcome outcome) {
@@ -146,9 +162,9 @@ std::string ToText(const RunResult& r) {
   out.precision(9);
   out << static_cast<int>(r.outcome) << ' ' << r.seconds << ' ' << r.stoppedAt.position.x << ' '
       << r.stoppedAt.position.y << ' ' << r.stoppedAt.velocity.x << ' ' << r.stoppedAt.velocity.y
-      << ' ' << r.strokes.size();
+      << ' ' << r.sinceLast << ' ' << r.strokes.size();
   for (const app::Stroke& s : r.strokes)
-    out << ' ' << s.from.x << ' ' << s.from.y << ' ' << s.to.x << ' ' << s.to.y;
+    out << ' ' << s.from.x << ' ' << s.from.y << ' ' << s.to.x << ' ' << s.to.y << ' ' << s.after;
   return out.str();
 }
 
@@ -158,12 +174,12 @@ RunResult RunResultFromText(const std::string& text) {
   int outcome = static_cast<int>(Outcome::NotLoaded);
   size_t count = 0;
   in >> outcome >> r.seconds >> r.stoppedAt.position.x >> r.stoppedAt.position.y >>
-      r.stoppedAt.velocity.x >> r.stoppedAt.velocity.y >> count;
+      r.stoppedAt.velocity.x >> r.stoppedAt.velocity.y >> r.sinceLast >> count;
   if (!in) return RunResult{};
   r.outcome = static_cast<Outcome>(outcome);
   for (size_t i = 0; i < count && in; ++i) {
     app::Stroke s;
-    in >> s.from.x >> s.from.y >> s.to.x >> s.to.y;
+    in >> s.from.x >> s.from.y >> s.to.x >> s.to.y >> s.after;
     r.strokes.push_back(s);
   }
   return r;

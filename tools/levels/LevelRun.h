@@ -29,10 +29,13 @@ struct RunResult {
   std::vector<app::Stroke> strokes;  // those drawn, in order
   HeroState stoppedAt;               // for Frozen: the hero at that freeze
   double seconds = 0;                // real seconds since the level's first frame
+  double sinceLast = 0;              // game seconds from the last stroke to the end of the run
 };
 
-// The stroke of a step, chosen from the hero's state at that freeze; nothing stops the run.
+// The stroke of a step, chosen from the hero's state when it is pressed; nothing stops the run.
 using StrokeChooser = std::function<std::optional<app::Stroke>(int step, const HeroState& hero)>;
+// When a later step's stroke is pressed (app::Stroke::after); none: every one at a freeze.
+using PressTimer = std::function<float(int step)>;
 
 struct RunLimits {
   double seconds = 20;
@@ -43,9 +46,9 @@ struct RunLimits {
 // Plays one level from a fresh start of the game, as the executable's headless
 // autoplay does, in a data folder of its own that is removed afterwards.
 RunResult PlayLevel(int level, const StrokeChooser& chooser, const RunLimits& limits,
-                    const std::filesystem::path& dataDir);
+                    const std::filesystem::path& dataDir, const PressTimer& timer = {});
 
-// The same with a fixed stroke set.
+// The same with a fixed stroke set, each stroke pressed at its own moment.
 RunResult PlayStrokes(int level, const std::vector<app::Stroke>& strokes, const RunLimits& limits,
                       const std::filesystem::path& dataDir);
 

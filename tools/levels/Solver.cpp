@@ -1,7 +1,10 @@
 #include "tools/levels/Solver.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <nlohmann/json.hpp>
+#include <random>
 #include <sstream>
 
 #include "app/HeadlessPlay.h"
@@ -23,9 +26,37 @@ int Workers(const SolveOptions& options) {
   return options.workers > 0 ? options.workers : DefaultWorkers();
 }
 
+// The strokes of a run that a later stroke may follow, and how the run went on after them.
 struct Branch {
   std::vector<app::Stroke> prefix;
+  bool frozen = false;   // it stopped at a freeze, where the next stroke is drawn
+  double sinceLast = 0;  // game seconds from its last stroke to that freeze or to its end
 };
+
+// A later stroke is pressed at a freeze, or at a moment while the hero flies: at least this
+// long after the previous release (so that its line has caught the hero) and at most so long.
+constexpr float kEarliestPress = 0.1f;
+constexpr float kLatestPress = 4.0f;
+// Without a freeze, a run is worth following when the hero was still in play this long.
+constexpr double kFollowable = 1.0;
+
+bool Followable(const RunResult& run) {
+  return run.outcome == Outcome::Frozen || run.outcome == Outcome::Unfinished ||
+         (run.outcome == Outcome::Lose && run.sinceLast >= kFollowable);
+}
+
+// When the next stroke of a branch is pressed: mostly at its freeze when it has one, else at
+// a moment before the run ended; 0 stands for the freeze.
+float SamplePressTime(const Branch& branch, uint64_t seed) {
+  std::mt19937_64 rng(seed);
+  auto uniform = [&rng](double lo, double hi) {
+    return std::uniform_real_distribution<double>(lo, hi)(rng);
+  };
+  if (branch.frozen && uniform(0, 1) < 0.75) return 0;
+  double latest = std::min<double>(kLatestPress, branch.sinceLast);
+  if (latest <= kEarliestPress) return 0;
+  return static_cast<float>(std::round(uniform(kEarliestPress, latest) * 100) / 100);
+}
 
 // Plays every job of a step: the branch's strokes, then a sampled one, up to the next freeze.
 std::vector<RunResult> RunStep(int level, const std::vector<Branch>& branches, int perBranch,
@@ -36,14 +67,19 @@ std::vector<RunResult> RunStep(int level, const std::vector<Branch>& branches, i
       [&](size_t job, const std::filesystem::path& scratch) {
         const Branch& branch = branches[job / perBranch];
         uint64_t seed = MixSeed(MixSeed(options.seed, static_cast<uint64_t>(step)), job);
+        const int drawn = static_cast<int>(branch.prefix.size());
         StrokeChooser chooser = [&](int at, const HeroState& hero) -> std::optional<app::Stroke> {
-          if (at < static_cast<int>(branch.prefix.size())) return branch.prefix[at];
+          if (at < drawn) return branch.prefix[at];
           return SampleStroke(hero, seed);
+        };
+        float pressAt = drawn > 0 ? SamplePressTime(branch, MixSeed(seed, 0x71)) : 0;
+        PressTimer timer = [&](int at) {
+          return at < drawn ? branch.prefix[at].after : at == drawn ? pressAt : 0.0f;
         };
         RunLimits limits;
         limits.seconds = options.seconds;
-        limits.stopAtStep = static_cast<int>(branch.prefix.size()) + 1;
-        return ToText(PlayLevel(level, chooser, limits, scratch / std::to_string(job)));
+        limits.stopAtStep = drawn + 1;
+        return ToText(PlayLevel(level, chooser, limits, scratch / std::to_string(job), timer));
       },
       Workers(options));
   std::vector<RunResult> runs;
@@ -100,7 +136,7 @@ SolveReport Solve(int level, const SolveOptions& options) {
     int perBranch = std::max(1, options.samples / static_cast<int>(branches.size()));
     std::vector<RunResult> runs = RunStep(level, branches, perBranch, step, options);
     report.runs += static_cast<int>(runs.size());
-    std::vector<Branch> next;
+    std::vector<Branch> frozen, flying;
     size_t won = 0;
     bool firstWinningStep = report.strokesNeeded == 0;
     for (const RunResult& run : runs) {
@@ -109,18 +145,24 @@ SolveReport Solve(int level, const SolveOptions& options) {
         if (firstWinningStep) wins.push_back(run.strokes);
         if (step + 1 >= options.solutionStrokes) shown.push_back(run.strokes);
       }
-      if (run.outcome == Outcome::Frozen) next.push_back(Branch{run.strokes});
+      if (!Followable(run)) continue;
+      bool atFreeze = run.outcome == Outcome::Frozen;
+      (atFreeze ? frozen : flying).push_back(Branch{run.strokes, atFreeze, run.sinceLast});
     }
+    size_t followable = frozen.size() + flying.size();
     if (report.strokesNeeded == 0) {
       if (won > 0) {
         report.stepDensity.push_back(static_cast<double>(won) / runs.size());
         report.strokesNeeded = step + 1;
       } else {
-        report.stepDensity.push_back(static_cast<double>(next.size()) / runs.size());
+        report.stepDensity.push_back(static_cast<double>(followable) / runs.size());
       }
     }
     if (!shown.empty()) break;
-    branches = Spread(next, static_cast<size_t>(options.branches));
+    // Freezes first: there the next stroke has the most time to be right.
+    branches = Spread(frozen, static_cast<size_t>(options.branches));
+    for (Branch& b : Spread(flying, static_cast<size_t>(options.branches) - branches.size()))
+      branches.push_back(std::move(b));
   }
   for (double d : report.stepDensity) report.density *= d;
   report.winnable = !wins.empty();
@@ -160,8 +202,9 @@ std::vector<app::Stroke> HintStrokes(int level) {
               for (const auto& hint : current->hints) {
                 const engine::LineRenderer* line = hint ? hint->lineRenderer.get() : nullptr;
                 if (!line || line->PositionCount() < 2) break;
-                strokes.push_back(
-                    {line->GetPosition(0).XY(), line->GetPosition(line->PositionCount() - 1).XY()});
+                strokes.push_back({line->GetPosition(0).XY(),
+                                   line->GetPosition(line->PositionCount() - 1).XY(),
+                                   hint->drawAfter});
               }
           }
         }
@@ -179,6 +222,7 @@ std::string StrokesText(const std::vector<app::Stroke>& strokes) {
     const app::Stroke& s = strokes[i];
     if (i) out << "; ";
     out << "(" << s.from.x << ", " << s.from.y << ") to (" << s.to.x << ", " << s.to.y << ")";
+    if (s.after > 0) out << " at " << s.after << " s";
   }
   return out.str();
 }
@@ -191,8 +235,11 @@ std::string ToJson(const SolveReport& report) {
   out["stepDensity"] = report.stepDensity;
   out["strokes"] = report.strokesNeeded;
   nlohmann::json solution = nlohmann::json::array();
-  for (const app::Stroke& s : report.solution)
-    solution.push_back({{s.from.x, s.from.y}, {s.to.x, s.to.y}});
+  for (const app::Stroke& s : report.solution) {
+    nlohmann::json stroke = {{s.from.x, s.from.y}, {s.to.x, s.to.y}};
+    if (s.after > 0) stroke.push_back(s.after);
+    solution.push_back(stroke);
+  }
   out["solution"] = solution;
   out["exactWins"] = report.tolerance.exactWins;
   out["toleranceWins"] = report.tolerance.wins;

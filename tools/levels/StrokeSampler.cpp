@@ -76,6 +76,7 @@ app::Stroke Nudge(const app::Stroke& stroke, float radius, uint64_t seed) {
   app::Stroke moved;
   moved.from = move(stroke.from);
   moved.to = move(stroke.to);
+  moved.after = stroke.after;
   return moved;
 }
 

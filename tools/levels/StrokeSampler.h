@@ -19,7 +19,8 @@ struct DrawArea {
 // holds them exactly.
 app::Stroke SampleStroke(const HeroState& hero, uint64_t seed, const DrawArea& area = {});
 
-// The stroke with each end moved by at most radius, in a direction of the seed's choice.
+// The stroke with each end moved by at most radius, in a direction of the seed's choice;
+// its moment stays.
 app::Stroke Nudge(const app::Stroke& stroke, float radius, uint64_t seed);
 
 uint64_t MixSeed(uint64_t a, uint64_t b);

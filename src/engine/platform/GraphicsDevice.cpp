@@ -85,6 +85,7 @@ std::unique_ptr<GraphicsDevice> GraphicsDevice::Open(const Options& options, Log
     log.Warning("Renderer: software fallback, GPU renderer unavailable (" + problem + ")");
   }
   device->onScreen_ = options.window;
+  if (device->onScreen_) device->fullscreen_ = std::make_unique<FullscreenSwitch>(device->window_, log);
   if (device->onScreen_ && device->window_ && !options.icon.empty()) {
     if (SDL_Surface* icon = IMG_Load(options.icon.c_str())) {
       SDL_SetWindowIcon(device->window_, icon);
@@ -133,8 +134,7 @@ void GraphicsDevice::Resize(int width, int height) {
 
 void GraphicsDevice::ToggleFullscreen() {
   if (!onScreen_) return;
-  fullscreen_ = !fullscreen_;
-  SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  fullscreen_->Toggle();
   FollowWindow();
 }
 
@@ -242,6 +242,16 @@ void GraphicsDevice::Finish() {
   Uint32 pixel = 0;
   SDL_Rect one{0, 0, 1, 1};
   SDL_RenderReadPixels(renderer_, &one, SDL_PIXELFORMAT_RGBA32, &pixel, 4);
+}
+
+size_t GraphicsDevice::TextureBytes() const {
+  size_t bytes = 0;
+  for (const auto& [id, gpu] : textures_) {
+    int w = 0, h = 0;
+    SDL_QueryTexture(gpu.texture, nullptr, nullptr, &w, &h);
+    bytes += static_cast<size_t>(w) * h * 4;
+  }
+  return bytes;
 }
 
 void GraphicsDevice::ReleaseUnused() {

@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "engine/core/Math.h"
+#include "engine/platform/FullscreenSwitch.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Image.h"
 
@@ -26,7 +27,7 @@ class GraphicsDevice {
   struct Options {
     bool window = false;
     std::string title = "Ferrowick";
-    std::string icon;  // image file for the window's icon; none: the system's
+    std::string icon;               // image file for the window's icon; none: the system's
     int width = 540, height = 960;  // window size in points, or offscreen pixels
     bool vsync = true;
   };
@@ -64,6 +65,7 @@ class GraphicsDevice {
   // Forgets GPU copies of textures that no longer exist.
   void ReleaseUnused();
   size_t TextureCount() const { return textures_.size(); }
+  size_t TextureBytes() const;
 
  private:
   struct GpuTexture {
@@ -83,7 +85,7 @@ class GraphicsDevice {
   std::string driverName_;
   int screenWidth_ = 0, screenHeight_ = 0;
   int targetWidth_ = 0, targetHeight_ = 0;
-  bool fullscreen_ = false;
+  std::unique_ptr<FullscreenSwitch> fullscreen_;  // in a window only
   std::unordered_map<uint64_t, GpuTexture> textures_;
 };
 
