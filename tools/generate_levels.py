@@ -451,7 +451,9 @@ def hints_hold(tool, n):
 
 
 def strokes_of(report):
-    return [[[round(x, 2) for x in a], [round(x, 2) for x in b]] for a, b in report["solution"]]
+    """The solver's strokes for the hints, with the moment of any drawn while the hero flies."""
+    return [[[round(x, 2) for x in s[0]], [round(x, 2) for x in s[1]]] + s[2:3]
+            for s in report["solution"]]
 
 
 def row_of(n, d, report, attempt):
