@@ -537,7 +537,7 @@ def generate_at(tool, n, tries, samples, d, first_attempt, old, step=0.25):
             miss += 3  # the hint would not show the chapter's mechanic: kept when nothing better comes
         if best is None or miss < best[0]:
             best = (miss, attempt, d, spec, report)
-        if miss < 0.45:
+        if miss < 0.3:
             break
         # Density falls as a layout gets busier: move towards the target, in smaller steps
         # once it has been passed.
