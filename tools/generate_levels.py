@@ -189,6 +189,13 @@ def coins(lay, d):
         return
     for node in lj.coin_gate("Coins", points, gate):
         lay.add(node)
+    # A lid and a shelf close the star's pocket out to past the widest screen's edge, so that
+    # the only way in is through the gate.
+    edge = 5.7 * (-inward)
+    width = round(abs(edge - gate[0]) + 0.3, 2)
+    middle = round((edge + gate[0]) / 2, 2)
+    for side, sign in (("Lid", 1), ("Shelf", -1)):
+        lay.add(lj.block(f"Gate{side}", middle, round(gy + sign * 1.1, 2), width, 0.3))
     lay.floor_spikes()
 
 
