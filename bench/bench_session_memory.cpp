@@ -1,17 +1,24 @@
 // Memory of a windowed session (SDL's offscreen video driver, the dummy sound
 // driver) through levels 1 to 15: two seconds of each, its win, three seconds of
-// its win sequence and popup, and the popup's Next button; sampled from /proc/self/smaps every 30 frames. peakHeapMB is
-// the anonymous memory of the heap and of unnamed mappings (malloc's arenas and
-// large blocks, thread stacks): ours, and the GL driver's, which cannot be told
-// apart (with Mesa's software GL it holds the textures and compiled shaders too).
-// peakAnonymousMB adds the anonymous pages inside the libraries' own mappings
-// (chiefly the GL driver's); file-backed pages (libraries, kept music) are only in
-// RSS.
-// A child process first fills the data folder as the first run does (music made
-// and kept), so that the session is a player's ordinary one.
-#include <benchmark/benchmark.h>
-
+// its win sequence and popup, and the popup's Next button.
+//   peakOwnHeapMB: the most the game's own heap held at any moment: every block
+//     malloc or new handed out and not yet freed, except those the GL driver asked
+//     for (OwnHeap.h tells them apart by the library that called).
+//   peakDriverHeapMB: the same for the GL driver's blocks (with Mesa's software GL
+//     they hold the textures, compiled shaders and the binned frames of its
+//     rasteriser threads; a real GPU keeps textures in its own memory).
+//   peakTexturesMB: the pixels of the textures the graphics device holds.
+//   peakHeapMB: anonymous memory of the heap and of unnamed mappings (malloc's
+//     arenas and large blocks, thread stacks) from /proc/self/smaps: both of the
+//     above and malloc's slack; peakAnonymousMB adds the anonymous pages inside
+//     the libraries' own mappings; file-backed pages (libraries, kept music) are
+//     only in peakRssMB.
+// The smaps numbers and the driver's share are sampled every 30 frames.
+// A first child process fills the data folder as the first run does (music made
+// and kept), so that the measured session, in a second child, is a player's
+// ordinary one.
 #include <SDL2/SDL.h>
+#include <benchmark/benchmark.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,8 +31,10 @@
 #include <sstream>
 #include <string>
 
+#include "OwnHeap.h"
 #include "app/HeadlessPlay.h"
 #include "engine/core/Engine.h"
+#include "engine/platform/GraphicsDevice.h"
 #include "engine/platform/MemoryTuning.h"
 #include "engine/render/Renderer.h"
 #include "engine/resources/SceneLoader.h"
@@ -37,9 +46,10 @@
 namespace {
 
 // Megabytes of anonymous memory in the heap and unnamed mappings, in every mapping,
-// and resident.
+// and resident; of blocks held by the game and by the GL driver; of textures.
 struct Usage {
   double heap = 0, anonymous = 0, rss = 0;
+  double own = 0, driver = 0, textures = 0;
 };
 Usage Measure() {
   std::ifstream in("/proc/self/smaps");
@@ -54,6 +64,8 @@ Usage Measure() {
       for (int i = 0; i < 5; ++i) fields >> skip;
       mapping.clear();
       fields >> mapping;
+      // The table that follows the driver's blocks is the measurement's, not the game's.
+      if (own_heap::detail::driverBlocks.Holds(std::stoull(line, nullptr, 16))) mapping = "table";
       continue;
     }
     double kb = 0;
@@ -61,20 +73,27 @@ Usage Measure() {
       kb = std::stod(line.substr(10)) / 1024;
       usage.anonymous += kb;
       if (mapping.empty() || mapping == "[heap]") usage.heap += kb;
+      if (mapping == "table") usage.anonymous -= kb;
     } else if (line.starts_with("Rss:")) {
       usage.rss += std::stod(line.substr(4)) / 1024;
     }
   }
+  usage.driver = static_cast<double>(own_heap::bytes.driver.load()) / (1 << 20);
   return usage;
 }
 
 struct Peaks {
   Usage peak;
-  void Sample() {
+  void Sample(const engine::Engine& engine) {
     Usage now = Measure();
     peak.heap = std::max(peak.heap, now.heap);
     peak.anonymous = std::max(peak.anonymous, now.anonymous);
     peak.rss = std::max(peak.rss, now.rss);
+    peak.driver = std::max(peak.driver, now.driver);
+    const auto* renderer = engine.FindService<engine::Renderer>();
+    if (renderer && renderer->Device())
+      peak.textures = std::max(peak.textures,
+                               static_cast<double>(renderer->Device()->TextureBytes()) / (1 << 20));
   }
 };
 
@@ -87,6 +106,7 @@ bool PlaySession(const std::filesystem::path& dataDir, bool window, int levels, 
   options.screenHeight = 960;
   options.settings = engine::AppSettings::ForDataDir(dataDir);
   options.echoLog = false;
+  own_heap::ResetPeak();
   auto engine = std::make_unique<engine::Engine>(options);
   SectionSettings::SetFirstOpen(false);
   engine->Service<engine::Renderer>();
@@ -114,11 +134,38 @@ bool PlaySession(const std::filesystem::path& dataDir, bool window, int levels, 
       }
       if (auto* outside = engine->FindService<OutsideServices>()) outside->WaitForAds();
       engine->Frame();
-      if (peaks && frame % 30 == 0) peaks->Sample();
+      if (peaks && frame % 30 == 0) peaks->Sample(*engine);
     }
   }
+  if (peaks) peaks->peak.own = static_cast<double>(own_heap::bytes.oursPeak.load()) / (1 << 20);
   engine.reset();
   if (window) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  return !own_heap::bytes.overflowed;
+}
+
+// Runs one session in a child process and hands its peaks back through a pipe:
+// the GL driver's worker threads and caches of one session must not be inherited
+// by the next (a child forked after the driver started would wait for threads it
+// does not have), and each session's peaks are its own.
+bool PlayInChild(const std::filesystem::path& dataDir, bool window, int levels, Usage& peak) {
+  int channel[2];
+  if (pipe(channel) != 0) return false;
+  pid_t child = fork();
+  if (child == 0) {
+    close(channel[0]);
+    Peaks peaks;
+    bool played = PlaySession(dataDir, window, levels, &peaks);
+    bool sent = write(channel[1], &peaks.peak, sizeof peaks.peak) == sizeof peaks.peak;
+    _exit(played && sent ? 0 : 1);
+  }
+  close(channel[1]);
+  Usage got;
+  bool read_all = child > 0 && read(channel[0], &got, sizeof got) == sizeof got;
+  close(channel[0]);
+  int status = 0;
+  if (child > 0) waitpid(child, &status, 0);
+  if (!read_all || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return false;
+  peak = got;
   return true;
 }
 
@@ -129,28 +176,34 @@ void BM_SessionLevels1To15(benchmark::State& state) {
   engine::ReturnLargeBlocksToTheSystem();  // as the game's main does
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
-  const auto dataDir = std::filesystem::temp_directory_path() / "ferrowick-bench-memory";
-  Peaks peaks;
+  const auto dataDir = std::filesystem::temp_directory_path() /
+                       ("ferrowick-bench-memory-" + std::to_string(getpid()));
+  Usage peak;
   for (auto _ : state) {
     std::filesystem::remove_all(dataDir);
-    pid_t child = fork();
-    if (child == 0) _exit(PlaySession(dataDir, window, 1, nullptr) ? 0 : 1);
-    int status = 0;
-    waitpid(child, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    Usage first;
+    if (!PlayInChild(dataDir, window, 1, first)) {
       state.SkipWithError("the first run failed");
       break;
     }
-    if (!PlaySession(dataDir, window, 15, &peaks)) {
+    if (!PlayInChild(dataDir, window, 15, peak)) {
       state.SkipWithError("the session could not play through");
       break;
     }
   }
   std::filesystem::remove_all(dataDir);
-  state.counters["peakHeapMB"] = peaks.peak.heap;
-  state.counters["peakAnonymousMB"] = peaks.peak.anonymous;
-  state.counters["peakRssMB"] = peaks.peak.rss;
+  state.counters["peakOwnHeapMB"] = peak.own;
+  state.counters["peakDriverHeapMB"] = peak.driver;
+  state.counters["peakTexturesMB"] = peak.textures;
+  state.counters["peakHeapMB"] = peak.heap;
+  state.counters["peakAnonymousMB"] = peak.anonymous;
+  state.counters["peakRssMB"] = peak.rss;
 }
-BENCHMARK(BM_SessionLevels1To15)->ArgName("window")->Arg(0)->Arg(1)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_SessionLevels1To15)
+    ->ArgName("window")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);
 
 }  // namespace

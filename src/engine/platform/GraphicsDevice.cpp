@@ -244,6 +244,16 @@ void GraphicsDevice::Finish() {
   SDL_RenderReadPixels(renderer_, &one, SDL_PIXELFORMAT_RGBA32, &pixel, 4);
 }
 
+size_t GraphicsDevice::TextureBytes() const {
+  size_t bytes = 0;
+  for (const auto& [id, gpu] : textures_) {
+    int w = 0, h = 0;
+    SDL_QueryTexture(gpu.texture, nullptr, nullptr, &w, &h);
+    bytes += static_cast<size_t>(w) * h * 4;
+  }
+  return bytes;
+}
+
 void GraphicsDevice::ReleaseUnused() {
   std::erase_if(textures_, [](auto& entry) {
     if (!entry.second.alive.expired()) return false;

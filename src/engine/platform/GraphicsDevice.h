@@ -27,7 +27,7 @@ class GraphicsDevice {
   struct Options {
     bool window = false;
     std::string title = "Ferrowick";
-    std::string icon;  // image file for the window's icon; none: the system's
+    std::string icon;               // image file for the window's icon; none: the system's
     int width = 540, height = 960;  // window size in points, or offscreen pixels
     bool vsync = true;
   };
@@ -65,6 +65,7 @@ class GraphicsDevice {
   // Forgets GPU copies of textures that no longer exist.
   void ReleaseUnused();
   size_t TextureCount() const { return textures_.size(); }
+  size_t TextureBytes() const;
 
  private:
   struct GpuTexture {

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <vector>
 
 #include "engine/core/Engine.h"
 
@@ -51,18 +53,33 @@ Font::Font(TTF_Font* font, int pixelSize, std::shared_ptr<void> library)
       pixelSize_(pixelSize),
       ascent_(TTF_FontAscent(font)),
       lineSkip_(TTF_FontLineSkip(font)),
-      pageSide_(pixelSize <= 64 ? 512 : 1024) {
-  AddPage();
+      mostSide_(pixelSize <= 64 ? 512 : 1024) {
+  // Room for about four lines of glyphs on the first page.
+  nextSide_ = 128;
+  while (nextSide_ < lineSkip_ * 4 && nextSide_ < mostSide_) nextSide_ *= 2;
 }
 
 Font::~Font() {
   TTF_CloseFont(font_);
 }
 
-void Font::AddPage() {
-  pages_.push_back(std::make_shared<Texture>(Image(pageSide_, pageSide_), Texture::Filter::Linear, Texture::Copy::Keep));
+void Font::AddPage(int fits) {
+  int side = nextSide_;
+  while (side < fits + 2 && side < mostSide_) side *= 2;
+  pages_.push_back(
+      std::make_shared<Texture>(Image(side, side), Texture::Filter::Linear, Texture::Copy::Keep));
+  nextSide_ = std::min(side * 2, mostSide_);
   shelfX_ = shelfY_ = 1;
   shelfHeight_ = 0;
+}
+
+int Font::Advance(char32_t codepoint) {
+  if (auto it = advances_.find(codepoint); it != advances_.end()) return it->second;
+  if (!TTF_GlyphIsProvided32(font_, codepoint) && codepoint != kReplacement)
+    return advances_[codepoint] = Advance(kReplacement);
+  int advance = 0;
+  TTF_GlyphMetrics32(font_, codepoint, nullptr, nullptr, nullptr, nullptr, &advance);
+  return advances_[codepoint] = advance;
 }
 
 const Font::Glyph& Font::GlyphFor(char32_t codepoint) {
@@ -70,21 +87,23 @@ const Font::Glyph& Font::GlyphFor(char32_t codepoint) {
   Glyph glyph;
   if (!TTF_GlyphIsProvided32(font_, codepoint) && codepoint != kReplacement)
     return glyphs_[codepoint] = GlyphFor(kReplacement);
-  TTF_GlyphMetrics32(font_, codepoint, nullptr, nullptr, nullptr, nullptr, &glyph.advance);
+  glyph.advance = Advance(codepoint);
   SDL_Surface* rendered =
       TTF_RenderGlyph32_Blended(font_, codepoint, SDL_Color{255, 255, 255, 255});
   if (rendered) {
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(rendered);
     if (rgba) {
-      glyph.width = std::min(rgba->w, pageSide_ - 2);
-      glyph.height = std::min(rgba->h, pageSide_ - 2);
-      if (shelfX_ + glyph.width + 1 > pageSide_) {
+      glyph.width = std::min(rgba->w, mostSide_ - 2);
+      glyph.height = std::min(rgba->h, mostSide_ - 2);
+      int side = pages_.empty() ? 0 : pages_.back()->Width();
+      if (shelfX_ + glyph.width + 1 > side) {
         shelfX_ = 1;
         shelfY_ += shelfHeight_ + 1;
         shelfHeight_ = 0;
       }
-      if (shelfY_ + glyph.height + 1 > pageSide_) AddPage();
+      if (shelfY_ + glyph.height + 1 > side || glyph.width + 2 > side)
+        AddPage(std::max(glyph.width, glyph.height));
       glyph.page = static_cast<int>(pages_.size()) - 1;
       glyph.x = shelfX_;
       glyph.y = shelfY_;
@@ -107,7 +126,7 @@ const Font::Glyph& Font::GlyphFor(char32_t codepoint) {
 float Font::LineWidth(std::u32string_view line) {
   float width = 0;
   for (size_t i = 0; i < line.size(); ++i) {
-    width += static_cast<float>(GlyphFor(line[i]).advance);
+    width += static_cast<float>(Advance(line[i]));
     if (i + 1 < line.size())
       width += static_cast<float>(TTF_GetFontKerningSizeGlyphs32(font_, line[i], line[i + 1]));
   }
@@ -143,7 +162,6 @@ void Font::Draw(DrawList& list, std::string_view utf8, Vector2 position, float s
   float top = baseline == TextBaseline::Top      ? position.y
               : baseline == TextBaseline::Middle ? position.y + blockHeight / 2
                                                  : position.y + blockHeight;
-  float side = static_cast<float>(pageSide_);
   for (size_t l = 0; l < lines.size(); ++l) {
     auto line = lines[l];
     float width = LineWidth(line) * scale;
@@ -154,6 +172,7 @@ void Font::Draw(DrawList& list, std::string_view utf8, Vector2 position, float s
     for (size_t i = 0; i < line.size(); ++i) {
       const Glyph& g = GlyphFor(line[i]);
       if (g.width > 0) {
+        auto side = static_cast<float>(pages_[g.page]->Width());
         // Blended glyph surfaces span the font's full height from its top.
         float left = x, right = x + static_cast<float>(g.width) * scale;
         float glyphTop = lineTop, glyphBottom = lineTop - static_cast<float>(g.height) * scale;
@@ -189,16 +208,33 @@ std::filesystem::path Fonts::Find(std::string_view name) const {
 std::shared_ptr<Font> Fonts::Get(std::string_view name, int pixelSize) {
   if (!library_ || pixelSize < 1 || pixelSize > 512) return nullptr;
   auto key = std::make_pair(std::string(name), pixelSize);
-  if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+  if (auto it = fonts_.find(key); it != fonts_.end()) {
+    it->second.used = ++uses_;
+    return it->second.font;
+  }
   std::filesystem::path file = Find(name);
   TTF_Font* font = file.empty() ? nullptr : TTF_OpenFont(file.string().c_str(), pixelSize);
   if (!font) {
     engine_.GetLog().Warning("Font not found: " + std::string(name));
     return nullptr;
   }
+  ForgetUnused();
   auto loaded = std::make_shared<Font>(font, pixelSize, library_);
-  fonts_[key] = loaded;
+  fonts_[key] = {loaded, ++uses_};
   return loaded;
+}
+
+void Fonts::ForgetUnused() {
+  std::vector<uint64_t> unused;
+  for (const auto& [key, kept] : fonts_)
+    if (kept.font.use_count() == 1) unused.push_back(kept.used);
+  if (unused.size() < kUnusedKept) return;
+  std::nth_element(unused.begin(), unused.begin() + (kUnusedKept - 1), unused.end(),
+                   std::greater<>());
+  uint64_t oldestKept = unused[kUnusedKept - 1];
+  std::erase_if(fonts_, [oldestKept](const auto& entry) {
+    return entry.second.font.use_count() == 1 && entry.second.used < oldestKept;
+  });
 }
 
 }  // namespace engine

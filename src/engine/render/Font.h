@@ -23,7 +23,9 @@ enum class TextBaseline { Top, Middle, Bottom };
 
 // A TrueType font at one pixel size. Glyphs are drawn once into atlas pages
 // and then reused, so a text costs one quad per character. Pages never
-// change size, so quads already in a draw list stay right.
+// change size, so quads already in a draw list stay right. Measuring needs no
+// page: a font only measured (to fit a text) holds no pixels; the first page is
+// small and later ones grow, so a font showing a few words holds little.
 class Font {
  public:
   // library keeps the font library open while any font lives.
@@ -51,21 +53,25 @@ class Font {
     int advance = 0;
   };
   const Glyph& GlyphFor(char32_t codepoint);
+  int Advance(char32_t codepoint);
   float LineWidth(std::u32string_view line);
-  void AddPage();
+  void AddPage(int fits);
 
   TTF_Font* font_;
   std::shared_ptr<void> library_;
   int pixelSize_;
   int ascent_ = 0, lineSkip_ = 0;
   std::unordered_map<char32_t, Glyph> glyphs_;
+  std::unordered_map<char32_t, int> advances_;
   std::vector<std::shared_ptr<Texture>> pages_;
-  int pageSide_;
+  int nextSide_, mostSide_;
   int shelfX_ = 1, shelfY_ = 1, shelfHeight_ = 0;
 };
 
 // The engine's fonts by name and pixel size, from assets/Fonts/<name>.ttf: the
-// game ships its own, so it looks the same on every system.
+// game ships its own, so it looks the same on every system. A text growing in
+// a tween asks for a new size every frame: of the sizes nothing holds any more,
+// only the last few used are kept.
 class Fonts {
  public:
   static constexpr const char* kDefault = "DejaVuSans";
@@ -80,7 +86,15 @@ class Fonts {
 
   Engine& engine_;
   std::shared_ptr<void> library_;  // empty when the font library failed to start
-  std::map<std::pair<std::string, int>, std::shared_ptr<Font>> fonts_;
+  static constexpr size_t kUnusedKept = 8;
+  struct Kept {
+    std::shared_ptr<Font> font;
+    uint64_t used = 0;
+  };
+  void ForgetUnused();
+
+  std::map<std::pair<std::string, int>, Kept> fonts_;
+  uint64_t uses_ = 0;
 };
 
 // Decodes UTF-8; broken bytes become U+FFFD.

@@ -208,6 +208,29 @@ TEST(FontAtlas, FullPagesDoNotMoveGlyphsAlreadyDrawn) {
   EXPECT_GT(list.Batches().size(), 1u);  // one batch per page at least
 }
 
+TEST(FontAtlas, MeasuringHoldsNoPixelsAndAFewWordsFitOnASmallPage) {
+  test::TestEngine engine;
+  auto font = engine->Service<Fonts>().Get(Fonts::kDefault, 24);
+  ASSERT_TRUE(font);
+  EXPECT_GT(font->Measure("Level 12").x, 0);
+  EXPECT_EQ(font->PageCount(), 0u);
+  DrawList list;
+  font->Draw(list, "Level 12", {0, 0}, 24, {1, 1, 1, 1});
+  ASSERT_EQ(font->PageCount(), 1u);
+  EXPECT_LE(list.Batches()[0].texture->Width(), 128);
+}
+
+TEST(FontAtlas, OfTheSizesNothingHoldsOnlyTheLastFewAreKept) {
+  test::TestEngine engine;
+  Fonts& fonts = engine->Service<Fonts>();
+  auto held = fonts.Get(Fonts::kDefault, 60);
+  std::vector<std::weak_ptr<Font>> passing;  // a text growing in a tween
+  for (int size = 10; size < 40; ++size) passing.push_back(fonts.Get(Fonts::kDefault, size));
+  EXPECT_TRUE(passing.front().expired());
+  EXPECT_FALSE(passing.back().expired());
+  EXPECT_EQ(fonts.Get(Fonts::kDefault, 60), held);
+}
+
 // Quits the run after a number of frames.
 struct QuitAfter : Component {
   int frames = 3;
