@@ -205,9 +205,11 @@ void Level::OnRelease() {
   }
   StopFreezeTime();
   ++released_;
-  // A step drawn while the hero flies has no slow zone to stop time: the hint stops it.
+  // A step drawn while the hero flies has no slow zone to stop time: the hint stops it, timed
+  // from the line of the step shown (not from a stroke of the player's own).
   size_t next = static_cast<size_t>(currentHint) + 1;
-  if (isShowingHint_ && next < hints.size() && hints[next] && hints[next]->drawAfter > 0)
+  if (isShowingHint_ && released_ == currentHint + 1 && next < hints.size() && hints[next] &&
+      hints[next]->drawAfter > 0)
     StartRoutine(ShowTimedHint(hints[next]->drawAfter, released_));
 }
 

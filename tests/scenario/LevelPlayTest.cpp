@@ -9,6 +9,7 @@
 #include "character/Charactor.h"
 #include "hints/Hint.h"
 #include "engine/render/Camera.h"
+#include "engine/render/LineRenderer.h"
 #include "game/SectionSettings.h"
 #include "lines/Line.h"
 #include "lines/LineNode.h"
@@ -265,6 +266,36 @@ TEST_F(LevelPlay, ASlowZoneFreezesTimeAndAdvancesTheHint) {
   EXPECT_FALSE(zone->ActiveSelf());
   EXPECT_EQ(Level()->currentHint, 1);
   EXPECT_TRUE(Level()->hints[1]->Owner().ActiveSelf());
+}
+
+TEST_F(LevelPlay, AShownHintStopsTimeForAStepDrawnWhileTheHeroFlies) {
+  StartFrozen(191);  // its second step is drawn 2.3 s after the first line, with no slow zone
+  ASSERT_EQ(Level()->hints.size(), 2u);
+  float after = Level()->hints[1]->drawAfter;
+  ASSERT_GT(after, 0);
+  Level()->ShowHint();
+  const engine::LineRenderer& first = *Level()->hints[0]->lineRenderer;
+  Stroke(first.GetPosition(0).XY(), first.GetPosition(1).XY());
+  ASSERT_FALSE(Frozen());
+  double released = engine->GetTime().GameTime();
+  while (!Frozen() && engine->GetTime().GameTime() - released < after + 1) engine->Frame();
+  EXPECT_TRUE(Frozen());
+  EXPECT_NEAR(engine->GetTime().GameTime() - released, after, 0.05);
+  EXPECT_EQ(Level()->currentHint, 1);
+  EXPECT_TRUE(Level()->hints[1]->Owner().ActiveSelf());
+}
+
+TEST_F(LevelPlay, ATimedHintStepWaitsForNoStrokeDrawnBeforeItsMoment) {
+  StartFrozen(191);
+  Level()->ShowHint();
+  const engine::LineRenderer& first = *Level()->hints[0]->lineRenderer;
+  Stroke(first.GetPosition(0).XY(), first.GetPosition(1).XY());
+  engine->RunSeconds(0.5);
+  // The player draws on their own before the hint's moment: the hint does not stop time later.
+  Stroke({3.5f, -4.6f}, {4.8f, -4.1f});
+  engine->RunSeconds(Level()->hints[1]->drawAfter);
+  EXPECT_FALSE(Frozen());
+  EXPECT_EQ(Level()->currentHint, 0);
 }
 
 TEST_F(LevelPlay, TouchingTheGoalWinsAfterItsDelay) {

@@ -149,7 +149,8 @@ SolveReport Solve(int level, const SolveOptions& options) {
       bool atFreeze = run.outcome == Outcome::Frozen;
       (atFreeze ? frozen : flying).push_back(Branch{run.strokes, atFreeze, run.sinceLast});
     }
-    size_t followable = frozen.size() + flying.size();
+    // What a step needs: reach the next freeze; in a level without one, keep the hero in play.
+    size_t followable = frozen.empty() ? flying.size() : frozen.size();
     if (report.strokesNeeded == 0) {
       if (won > 0) {
         report.stepDensity.push_back(static_cast<double>(won) / runs.size());
@@ -183,6 +184,32 @@ SolveReport Solve(int level, const SolveOptions& options) {
   report.seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   return report;
+}
+
+Played PlayAndWatch(int level, const std::vector<app::Stroke>& strokes) {
+  auto results = ParallelMap(
+      1,
+      [&](size_t, const std::filesystem::path& scratch) {
+        RunResult watched;  // carries the hero's states as the strokes' moments
+        StrokeChooser chooser = [&](int step, const HeroState& hero) -> std::optional<app::Stroke> {
+          watched.strokes.push_back({hero.position, hero.velocity});
+          if (step >= static_cast<int>(strokes.size())) return std::nullopt;
+          return strokes[step];
+        };
+        PressTimer timer = [&](int step) {
+          return step < static_cast<int>(strokes.size()) ? strokes[step].after : 0.0f;
+        };
+        RunResult run = PlayLevel(level, chooser, {}, scratch / "play", timer);
+        return ToText(run) + "\n" + ToText(watched);
+      },
+      1);
+  Played played;
+  if (!results[0]) return played;
+  size_t split = results[0]->find('\n');
+  played.run = RunResultFromText(results[0]->substr(0, split));
+  for (const app::Stroke& s : RunResultFromText(results[0]->substr(split + 1)).strokes)
+    played.heroAtStroke.push_back({s.from, s.to});
+  return played;
 }
 
 std::vector<app::Stroke> HintStrokes(int level) {

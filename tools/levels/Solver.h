@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/PlayDriver.h"
+#include "tools/levels/LevelRun.h"
 
 namespace levels {
 
@@ -46,6 +47,14 @@ SolveReport Solve(int level, const SolveOptions& options);
 
 Tolerance MeasureTolerance(int level, const std::vector<app::Stroke>& strokes,
                            const SolveOptions& options);
+
+// A fixed stroke set played once, with where the hero was at each press (and at a freeze
+// after the last stroke, which ends the run).
+struct Played {
+  RunResult run;
+  std::vector<HeroState> heroAtStroke;
+};
+Played PlayAndWatch(int level, const std::vector<app::Stroke>& strokes);
 
 // The level's hint strokes as its template has them (empty when it has none or does not load).
 std::vector<app::Stroke> HintStrokes(int level);

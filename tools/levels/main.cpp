@@ -1,6 +1,7 @@
 // ferrowick-levels: the level tools. Run with no arguments for the usage.
 #include <cstdlib>
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,9 @@ const char* const kUsage =
     "       ferrowick-levels check LEVEL... [--trials N]\n"
     "         plays each level's hint strokes exactly and with their ends moved\n"
     "         by up to 0.1 units\n"
+    "       ferrowick-levels play LEVEL [X0,Y0,X1,Y1[@AFTER]]...\n"
+    "         plays the given strokes (default: the hints), each at the next freeze or\n"
+    "         AFTER game seconds after the one before, and says where the hero was\n"
     "Every command uses all cores (FERROWICK_JOBS=N sets how many).\n";
 
 bool ParseInt(const std::string& text, int& value) {
@@ -129,6 +133,49 @@ int Check(const std::vector<std::string>& args) {
   return failed == 0 ? 0 : 1;
 }
 
+// X0,Y0,X1,Y1 or X0,Y0,X1,Y1@AFTER
+bool ParseStroke(const std::string& text, app::Stroke& stroke) {
+  std::istringstream in(text);
+  char c1 = 0, c2 = 0, c3 = 0, at = 0;
+  in >> stroke.from.x >> c1 >> stroke.from.y >> c2 >> stroke.to.x >> c3 >> stroke.to.y;
+  if (!in || c1 != ',' || c2 != ',' || c3 != ',') return false;
+  if (in >> at) {
+    if (at != '@' || !(in >> stroke.after) || stroke.after < 0) return false;
+  }
+  return in.eof();
+}
+
+int Play(const std::vector<std::string>& args) {
+  int level = 0;
+  if (args.empty() || !ParseInt(args[0], level) || level < 1 || level > kTotalLevels) {
+    std::cerr << kUsage;
+    return 2;
+  }
+  std::vector<app::Stroke> strokes;
+  for (size_t i = 1; i < args.size(); ++i) {
+    app::Stroke stroke;
+    if (!ParseStroke(args[i], stroke)) {
+      std::cerr << "ferrowick-levels: not a stroke: \"" << args[i] << "\"\n" << kUsage;
+      return 2;
+    }
+    strokes.push_back(stroke);
+  }
+  if (strokes.empty()) strokes = levels::HintStrokes(level);
+  levels::Played played = levels::PlayAndWatch(level, strokes);
+  for (size_t i = 0; i < played.heroAtStroke.size(); ++i) {
+    const levels::HeroState& hero = played.heroAtStroke[i];
+    if (i < played.run.strokes.size())
+      std::cout << "stroke " << i + 1 << " " << levels::StrokesText({played.run.strokes[i]});
+    else
+      std::cout << "frozen, no stroke left";
+    std::cout << ": hero at (" << hero.position.x << ", " << hero.position.y << "), moving ("
+              << hero.velocity.x << ", " << hero.velocity.y << ")\n";
+  }
+  std::cout << levels::OutcomeName(played.run.outcome) << " after " << played.run.seconds
+            << " s\n";
+  return played.run.outcome == levels::Outcome::Win ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -142,6 +189,7 @@ int main(int argc, char** argv) {
   if (command == "validate") return Validate(args);
   if (command == "solve") return Solve(args);
   if (command == "check") return Check(args);
+  if (command == "play") return Play(args);
   std::cerr << "ferrowick-levels: unknown command \"" << command << "\"\n" << kUsage;
   return 2;
 }
