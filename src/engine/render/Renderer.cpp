@@ -4,6 +4,7 @@
 
 #include "engine/platform/GraphicsDevice.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RasterCache.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Renderable.h"
 
@@ -23,6 +24,7 @@ Renderer::Renderer(Engine& engine) : engine_(engine) {
   device_ = GraphicsDevice::Open(options, engine.GetLog());
   if (device_ && device_->HasWindow())
     engine.SetScreenSize(device_->ScreenWidth(), device_->ScreenHeight());
+  RasterCache::Get().SetBudget(RasterCache::BudgetFor(engine.ScreenWidth(), engine.ScreenHeight()));
 }
 
 Renderer::~Renderer() = default;
@@ -38,6 +40,7 @@ void Renderer::EndFrame() {
   if (!device_) return;
   if (presentPending_) device_->Present();
   presentPending_ = false;
+  RasterCache::Get().EndFrame();
   device_->ReleaseUnused();
 }
 
