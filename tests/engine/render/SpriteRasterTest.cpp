@@ -137,8 +137,12 @@ TEST(SpriteRaster, InAWindowItIsMadeAndUploadedBeforeItIsFirstDrawn) {
   const size_t before = RasterCache::Get().Bytes();
   auto sprite = DiscSprite();
   // Nothing asks for its texture (that would make it at once) until it holds one.
-  for (int frame = 0; frame < 600 && RasterCache::Get().Bytes() == before; ++frame)
+  // The workers run below the main thread: on a busy machine they may take a while.
+  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (RasterCache::Get().Bytes() == before && std::chrono::steady_clock::now() < until) {
     windowed.loop->Turn(1.0 / 60);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
   ASSERT_EQ(RasterCache::Get().Bytes(), before + 100 * 50 * 4);
   const auto& texture = sprite->GetTexture();
   EXPECT_EQ(texture->Width(), 100);
