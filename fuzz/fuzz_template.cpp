@@ -1,5 +1,5 @@
-// Template files: any text either reads as an object tree or gives one error,
-// with nested templates resolved among the game's own assets.
+// Template files: any text either reads as an object tree, which copies with its
+// assets, or gives one error, with nested templates resolved among the game's own assets.
 #include <unistd.h>
 
 #include <filesystem>
@@ -46,8 +46,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   setup.errors = 0;
   engine::TemplateReader reader(setup.engine->GetResources());
-  std::unique_ptr<engine::GameObject> root = reader.Read(file, "Fuzz");
-  if (!root && setup.errors == 0) __builtin_trap();  // a refusal always says why
+  std::shared_ptr<engine::Template> parsed = reader.Read(file, "Fuzz");
+  if (!parsed && setup.errors == 0) __builtin_trap();  // a refusal always says why
+  if (parsed) parsed->Copy();                          // its assets back in every field
   setup.engine->GetResources().UnloadUnusedAssets();
   return 0;
 }

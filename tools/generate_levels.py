@@ -189,6 +189,13 @@ def coins(lay, d):
         return
     for node in lj.coin_gate("Coins", points, gate):
         lay.add(node)
+    # A lid and a shelf close the star's pocket out to past the widest screen's edge, so that
+    # the only way in is through the gate.
+    edge = 5.7 * (-inward)
+    width = round(abs(edge - gate[0]) + 0.3, 2)
+    middle = round((edge + gate[0]) / 2, 2)
+    for side, sign in (("Lid", 1), ("Shelf", -1)):
+        lay.add(lj.block(f"Gate{side}", middle, round(gy + sign * 1.1, 2), width, 0.3))
     lay.floor_spikes()
 
 
@@ -451,7 +458,9 @@ def hints_hold(tool, n):
 
 
 def strokes_of(report):
-    return [[[round(x, 2) for x in a], [round(x, 2) for x in b]] for a, b in report["solution"]]
+    """The solver's strokes for the hints, with the moment of any drawn while the hero flies."""
+    return [[[round(x, 2) for x in s[0]], [round(x, 2) for x in s[1]]] + s[2:3]
+            for s in report["solution"]]
 
 
 def row_of(n, d, report, attempt):
@@ -535,7 +544,7 @@ def generate_at(tool, n, tries, samples, d, first_attempt, old, step=0.25):
             miss += 3  # the hint would not show the chapter's mechanic: kept when nothing better comes
         if best is None or miss < best[0]:
             best = (miss, attempt, d, spec, report)
-        if miss < 0.45:
+        if miss < 0.3:
             break
         # Density falls as a layout gets busier: move towards the target, in smaller steps
         # once it has been passed.

@@ -6,8 +6,12 @@ LAYER_MASK = ["Wall", "Trap"]
 
 
 def hint(index, stroke):
+    """A hint step; a third value in the stroke is when it is drawn while the hero flies."""
     name = f"Hint_{index}"
-    (x0, y0), (x1, y1) = stroke
+    (x0, y0), (x1, y1) = stroke[:2]
+    step = {"type": "Hint", "lineRenderer": {"ref": name}, "handTutorial": {"ref": f"{name}/Hand"}}
+    if len(stroke) > 2 and stroke[2] > 0:
+        step["drawAfter"] = stroke[2]
     return {
         "name": name,
         "active": False,
@@ -15,7 +19,7 @@ def hint(index, stroke):
             {"type": "LineRenderer", "positions": [[x0, y0], [x1, y1]], "startWidth": 0.14,
              "endWidth": 0.14, "startColor": "#ffffffb0", "endColor": "#ffffffb0",
              "numCapVertices": 6},
-            {"type": "Hint", "lineRenderer": {"ref": name}, "handTutorial": {"ref": f"{name}/Hand"}},
+            step,
         ],
         "children": [{
             "name": "Hand",

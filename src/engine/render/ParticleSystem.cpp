@@ -140,7 +140,15 @@ void ParticleSystem::Simulate(float dt) {
 
 void ParticleSystem::Submit(DrawList& list) {
   if (particles_.empty()) return;
-  const Texture* texture = sprite ? sprite->GetTexture().get() : SoftDotTexture().get();
+  const Texture* texture = SoftDotTexture().get();
+  if (sprite) {
+    float largest = 0;
+    for (const Particle& p : particles_)
+      largest = std::max(largest, p.size * std::max(1.0f, endSize));
+    float pixels = list.Transform().Scale() * largest /
+                   static_cast<float>(std::max(sprite->PixelWidth(), sprite->PixelHeight()));
+    texture = sprite->GetTexture(pixels).get();
+  }
   for (const Particle& p : particles_) {
     float life = p.age / p.lifetime;
     float half = p.size * Lerp(1, endSize, life) * 0.5f;

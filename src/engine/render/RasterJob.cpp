@@ -64,10 +64,19 @@ class RasterWorkers {
   std::vector<std::thread> threads_;
 };
 
-std::shared_ptr<RasterJob> RasterJob::Start(VectorArt art) {
-  std::shared_ptr<RasterJob> job(new RasterJob(std::move(art)));
+std::shared_ptr<RasterJob> RasterJob::Start(std::shared_ptr<const VectorArt> art, float scale) {
+  std::shared_ptr<RasterJob> job = Later(std::move(art), scale);
   RasterWorkers::Get().Push(job);
   return job;
+}
+
+std::shared_ptr<RasterJob> RasterJob::Later(std::shared_ptr<const VectorArt> art, float scale) {
+  return std::shared_ptr<RasterJob>(new RasterJob(std::move(art), scale));
+}
+
+bool RasterJob::Ready() {
+  std::lock_guard lock(mutex_);
+  return state_ == State::Done;
 }
 
 void RasterJob::Run() {
@@ -76,11 +85,11 @@ void RasterJob::Run() {
     if (state_ != State::Queued) return;
     state_ = State::Running;
   }
-  Image pixels = Rasterize(art_);
+  Image pixels = Rasterize(*art_, scale_);
   {
     std::lock_guard lock(mutex_);
     pixels_ = std::move(pixels);
-    art_ = {};
+    art_.reset();
     state_ = State::Done;
   }
   done_.notify_all();
@@ -91,8 +100,8 @@ Image RasterJob::Take() {
   if (state_ == State::Queued) {
     state_ = State::Running;
     lock.unlock();
-    Image pixels = Rasterize(art_);
-    art_ = {};
+    Image pixels = Rasterize(*art_, scale_);
+    art_.reset();
     return pixels;
   }
   done_.wait(lock, [this] { return state_ == State::Done; });

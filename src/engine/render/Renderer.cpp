@@ -4,6 +4,7 @@
 
 #include "engine/platform/GraphicsDevice.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RasterCache.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Renderable.h"
 
@@ -12,6 +13,7 @@ namespace engine {
 namespace {
 // Seen where no camera draws: a deep blue-grey rather than black.
 constexpr Color kNoCamera{0.12f, 0.14f, 0.2f, 1};
+constexpr size_t kUploadAheadBytes = size_t{2} << 20;
 }  // namespace
 
 Renderer::Renderer(Engine& engine) : engine_(engine) {
@@ -23,6 +25,7 @@ Renderer::Renderer(Engine& engine) : engine_(engine) {
   device_ = GraphicsDevice::Open(options, engine.GetLog());
   if (device_ && device_->HasWindow())
     engine.SetScreenSize(device_->ScreenWidth(), device_->ScreenHeight());
+  RasterCache::Get().SetBudget(RasterCache::BudgetFor(engine.ScreenWidth(), engine.ScreenHeight()));
 }
 
 Renderer::~Renderer() = default;
@@ -38,6 +41,11 @@ void Renderer::EndFrame() {
   if (!device_) return;
   if (presentPending_) device_->Present();
   presentPending_ = false;
+  // Sprites made ahead go to the GPU a few at a time, so no frame pays for many.
+  if (device_->HasWindow())
+    for (const Texture* texture : RasterCache::Get().SettleMade(kUploadAheadBytes))
+      device_->Upload(*texture);
+  RasterCache::Get().EndFrame();
   device_->ReleaseUnused();
 }
 

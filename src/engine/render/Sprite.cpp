@@ -1,5 +1,10 @@
 #include "engine/render/Sprite.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/render/RasterCache.h"
 #include "engine/resources/FieldTraits.h"
 #include "engine/resources/JsonFile.h"
 #include "engine/resources/Resources.h"
@@ -8,33 +13,127 @@ namespace engine {
 
 using nlohmann::json;
 
+namespace {
+// The screen vector shapes are drawn for.
+constexpr float kArtWidth = 1080, kArtHeight = 1920;
+constexpr float kMostScale = 2;
+// Shown this much larger than made, a sprite is made again.
+constexpr float kSharperAbove = 1.15f;
+
+// Scales come in steps of a fourth of an octave, so a sprite growing in a
+// tween is made again a few times, not every frame.
+float Stepped(float scale) {
+  return std::exp2(std::ceil(std::log2(scale) * 4 - 0.01f) / 4);
+}
+}  // namespace
+
+float Sprite::ScaleForScreen(int width, int height) {
+  if (width <= 0 || height <= 0) return 1;
+  float fit =
+      std::max(static_cast<float>(width) / kArtWidth, static_cast<float>(height) / kArtHeight);
+  return std::clamp(Stepped(fit), 1.0f / 16, kMostScale);
+}
+
 Sprite::Sprite(std::string name, VectorArt art, float pixelsPerUnit, Vector2 pivot)
     : name_(std::move(name)),
       width_(art.width),
       height_(art.height),
       pixelsPerUnit_(pixelsPerUnit),
       pivot_(pivot),
-      raster_(RasterJob::Start(std::move(art))) {}
+      art_(std::make_shared<const VectorArt>(std::move(art))) {
+  const Engine* engine = Engine::Current();
+  if (engine) scale_ = ScaleForScreen(engine->ScreenWidth(), engine->ScreenHeight());
+  // Only a window draws every frame; a headless run makes pixels when it first captures them.
+  RasterCache::Get().Add(this);
+  if (engine && !engine->Headless()) {
+    raster_ = RasterJob::Start(art_, scale_);
+    RasterCache::Get().Making(this);
+  } else {
+    raster_ = RasterJob::Later(art_, scale_);
+  }
+}
 
-Sprite::Sprite(std::string name, Image pixels, float pixelsPerUnit, Vector2 pivot)
+Sprite::Sprite(std::string name, Image pixels, float pixelsPerUnit, Vector2 pivot,
+               std::filesystem::path file)
     : name_(std::move(name)),
       width_(pixels.Width()),
       height_(pixels.Height()),
       pixelsPerUnit_(pixelsPerUnit),
       pivot_(pivot),
-      texture_(std::make_shared<Texture>(std::move(pixels))) {}
+      file_(std::move(file)),
+      texture_(std::make_shared<Texture>(std::move(pixels))) {
+  if (!file_.empty()) {
+    RasterCache::Get().Add(this);
+    RasterCache::Get().Holds(this, static_cast<size_t>(width_) * height_ * 4);
+  }
+}
+
+Sprite::~Sprite() {
+  if (art_ || !file_.empty()) RasterCache::Get().Remove(this);
+}
 
 Vector2 Sprite::Size() const {
   return {static_cast<float>(width_) / pixelsPerUnit_,
           static_cast<float>(height_) / pixelsPerUnit_};
 }
 
-const std::shared_ptr<Texture>& Sprite::GetTexture() const {
-  if (!texture_) {
-    texture_ = std::make_shared<Texture>(raster_->Take());
-    raster_.reset();
+float Sprite::RasterScale() const {
+  return raster_ ? raster_->Scale() : art_ ? scale_ : 1;
+}
+
+void Sprite::Took(Image pixels) const {
+  scale_ = raster_->Scale();
+  raster_.reset();
+  texture_ = std::make_shared<Texture>(std::move(pixels));
+  RasterCache::Get().Holds(const_cast<Sprite*>(this),
+                           static_cast<size_t>(texture_->Width()) * texture_->Height() * 4);
+}
+
+void Sprite::ReadAgain() const {
+  std::string error;
+  Image pixels = Image::LoadPng(file_, error);
+  if (pixels.Empty()) {
+    if (Engine* engine = Engine::Current())
+      engine->GetLog().Error("Sprite " + name_ + " cannot be read again (" + file_.string() +
+                             "): " + error);
+    pixels = Image(1, 1);  // clear: nothing rather than a plain square
   }
+  texture_ = std::make_shared<Texture>(std::move(pixels));
+  RasterCache::Get().Holds(const_cast<Sprite*>(this),
+                           static_cast<size_t>(texture_->Width()) * texture_->Height() * 4);
+}
+
+const std::shared_ptr<Texture>& Sprite::GetTexture(float shown) const {
+  if (!art_ && file_.empty()) return texture_;
+  RasterCache::Get().Drawn(const_cast<Sprite*>(this));
+  if (!art_) {
+    if (!texture_) ReadAgain();
+    return texture_;
+  }
+  if (!raster_ && texture_ && shown > scale_ * kSharperAbove && scale_ < kMostScale) {
+    float sharper = std::min(Stepped(shown), kMostScale);
+    if (RasterSide(width_, sharper) > texture_->Width() ||
+        RasterSide(height_, sharper) > texture_->Height()) {
+      raster_ = RasterJob::Start(art_, sharper);
+      RasterCache::Get().Making(const_cast<Sprite*>(this));
+    }
+  }
+  if (!raster_ && !texture_) raster_ = RasterJob::Later(art_, scale_);  // let go, shown again
+  // Sharper pixels replace the old ones once made; with none, the frame waits.
+  if (raster_ && (!texture_ || raster_->Ready())) Took(raster_->Take());
   return texture_;
+}
+
+const Texture* Sprite::SettleMade() {
+  if (!raster_ || !raster_->Ready()) return nullptr;
+  Took(raster_->Take());
+  return texture_.get();
+}
+
+bool Sprite::LetRasterGo() {
+  if (!texture_ || raster_ || texture_.use_count() > 1) return false;
+  texture_.reset();
+  return true;
 }
 
 std::shared_ptr<Sprite> Sprite::FromJson(std::string name, const json& data,
@@ -64,7 +163,8 @@ std::shared_ptr<Sprite> Sprite::FromJson(std::string name, const json& data,
       std::string imageError;
       Image pixels = Image::LoadPng(folder / data["image"].get<std::string>(), imageError);
       if (pixels.Empty()) throw FieldError("image: " + imageError);
-      return std::make_shared<Sprite>(std::move(name), std::move(pixels), pixelsPerUnit, pivot);
+      return std::make_shared<Sprite>(std::move(name), std::move(pixels), pixelsPerUnit, pivot,
+                                      folder / data["image"].get<std::string>());
     }
     return std::make_shared<Sprite>(std::move(name), ParseVectorArt(data), pixelsPerUnit, pivot);
   } catch (const FieldError& e) {
@@ -84,7 +184,7 @@ std::shared_ptr<Sprite> Sprite::LoadFromFile(const std::filesystem::path& file,
     Image pixels = Image::LoadPng(file, error);
     if (!pixels.Empty())
       sprite = std::make_shared<Sprite>(std::string(name), std::move(pixels), kDefaultPixelsPerUnit,
-                                        Vector2{0.5f, 0.5f});
+                                        Vector2{0.5f, 0.5f}, file);
   } else {
     try {
       sprite = FromJson(std::string(name), ReadJsonFile(file), file.parent_path(), error);

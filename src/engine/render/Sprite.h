@@ -27,6 +27,11 @@ class Resources;
 //               {"type": "stroke", "points": [[0, 0], [20, 20]], "width": 4, "fill": "#000"}]}
 // or {"image": "hat.png", "pixelsPerUnit": 100, "pivot": [0.5, 0]} for a PNG beside it.
 // The pivot is a fraction of the size from the bottom-left corner.
+// Vector shapes are drawn for a 1080x1920 screen: their pixels are made at the
+// scale of the screen they will show on (half of the size on a 540x960 one), in
+// a window on background threads from load on; shown larger than they were made
+// for, they are made again, sharper, while the old pixels still show. What
+// their textures hold, and those of PNG files, is bounded by the RasterCache.
 class Sprite {
  public:
   static constexpr std::array<const char*, 2> kExtensions{".sprite.json", ".png"};
@@ -40,24 +45,49 @@ class Sprite {
                                           const std::filesystem::path& folder, std::string& error);
 
   Sprite(std::string name, VectorArt art, float pixelsPerUnit, Vector2 pivot);
-  Sprite(std::string name, Image pixels, float pixelsPerUnit, Vector2 pivot);
+  // file: where the pixels were read from, so that the cache may let them go
+  // and read them again when shown again; none: they are kept.
+  Sprite(std::string name, Image pixels, float pixelsPerUnit, Vector2 pivot,
+         std::filesystem::path file = {});
+  ~Sprite();
+  Sprite(const Sprite&) = delete;
+  Sprite& operator=(const Sprite&) = delete;
+
+  // The scale vector shapes are made at for the current engine's screen.
+  static float ScaleForScreen(int width, int height);
 
   const std::string& Name() const { return name_; }
+  // The picture's size as authored, whatever its texture's size.
   int PixelWidth() const { return width_; }
   int PixelHeight() const { return height_; }
   float PixelsPerUnit() const { return pixelsPerUnit_; }
   Vector2 Pivot() const { return pivot_; }
   Vector2 Size() const;  // in world units
 
-  const std::shared_ptr<Texture>& GetTexture() const;
+  // The texture to draw it with; shown is the screen pixels one of the picture's
+  // pixels covers where it is drawn (0: not known).
+  const std::shared_ptr<Texture>& GetTexture(float shown = 0) const;
+  // The scale the pixels are (being) made at: 1 for a PNG.
+  float RasterScale() const;
 
  private:
+  friend class RasterCache;
+  // Lets go of the texture for the cache; false when it cannot (someone else holds it).
+  bool LetRasterGo();
+  void Took(Image pixels) const;
+  // Takes pixels a worker has made; the texture, or nothing when none are made yet.
+  const Texture* SettleMade();
+  void ReadAgain() const;
+
   std::string name_;
   int width_ = 0, height_ = 0;
   float pixelsPerUnit_;
   Vector2 pivot_;
-  mutable std::shared_ptr<RasterJob> raster_;  // until first drawn
+  std::shared_ptr<const VectorArt> art_;       // vector sprites: to make the pixels again
+  std::filesystem::path file_;                 // PNG sprites: to read them again
+  mutable std::shared_ptr<RasterJob> raster_;  // pixels being made
   mutable std::shared_ptr<Texture> texture_;
+  mutable float scale_ = 1;  // of texture_, or of raster_ until there is one
 };
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/render/SpriteRenderer.h"
 
+#include <algorithm>
+
 #include "engine/core/Transform.h"
 #include "engine/render/Sprite.h"
 #include "engine/resources/ComponentRegistry.h"
@@ -29,7 +31,12 @@ void SpriteRenderer::Submit(DrawList& list) {
                               t.TransformPoint({left, bottom + drawn.y}).XY()};
   Vector2 uv0{flipX ? 1.0f : 0.0f, flipY ? 0.0f : 1.0f};
   Vector2 uv1{flipX ? 0.0f : 1.0f, flipY ? 1.0f : 0.0f};
-  list.AddQuad(sprite->GetTexture().get(), corners, color, uv0, uv1);
+  // Screen pixels per picture pixel, so the sprite is made sharp enough for it.
+  float pixels = list.Transform().Scale() * std::max(Vector2::Distance(corners[0], corners[1]) /
+                                                         static_cast<float>(sprite->PixelWidth()),
+                                                     Vector2::Distance(corners[0], corners[3]) /
+                                                         static_cast<float>(sprite->PixelHeight()));
+  list.AddQuad(sprite->GetTexture(pixels).get(), corners, color, uv0, uv1);
 }
 
 }  // namespace engine

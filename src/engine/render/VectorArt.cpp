@@ -226,34 +226,50 @@ void Blend(Color& dst, Color src, float coverage) {
   dst.a = a + dst.a * (1 - a);
 }
 
-// Gives fully clear pixels the colour of their drawn neighbours (still
-// clear), so smooth scaling does not pull dark fringes into the edges.
-void BleedIntoClear(std::vector<Color>& pixels, int width, int height) {
-  for (int pass = 0; pass < 2; ++pass) {
-    std::vector<Color> next = pixels;
-    for (int y = 0; y < height; ++y) {
-      for (int x = 0; x < width; ++x) {
-        Color& out = next[static_cast<size_t>(y) * width + x];
-        if (out.a > 0 || out.r > 0 || out.g > 0 || out.b > 0) continue;
-        Color sum{0, 0, 0, 0};
-        float weight = 0;
-        for (int dy = -1; dy <= 1; ++dy) {
-          for (int dx = -1; dx <= 1; ++dx) {
-            int nx = x + dx, ny = y + dy;
-            if (nx < 0 || ny < 0 || nx >= width || ny >= height) continue;
-            Color n = pixels[static_cast<size_t>(ny) * width + nx];
-            float w = n.a > 0 ? 1.0f : (n.r + n.g + n.b > 0 ? 0.5f : 0.0f);
-            if (w == 0) continue;
-            float inv = n.a > 0 ? 1.0f / n.a : 1.0f;
-            sum = {sum.r + n.r * inv * w, sum.g + n.g * inv * w, sum.b + n.b * inv * w, 0};
-            weight += w;
-          }
-        }
-        // Stored as colour with zero alpha; the final pass keeps it unscaled.
-        if (weight > 0) out = {sum.r / weight, sum.g / weight, sum.b / weight, 0};
+bool Drawn(Color c) {
+  return c.a > 0 || c.r > 0 || c.g > 0 || c.b > 0;
+}
+
+// The last three rows of a picture being made, so that no whole picture of
+// floats is ever held: a few rows of it suffice for every pass.
+class Rows {
+ public:
+  explicit Rows(int width) : width_(width), data_(static_cast<size_t>(width) * 3) {}
+  Color* Row(int y) { return &data_[static_cast<size_t>(y % 3) * width_]; }
+  const Color* Row(int y) const { return &data_[static_cast<size_t>(y % 3) * width_]; }
+
+ private:
+  int width_;
+  std::vector<Color> data_;
+};
+
+// One row of a pass that gives fully clear pixels the colour of their drawn
+// neighbours (still clear), so smooth scaling does not pull dark fringes into
+// the edges. in holds rows y - 1 to y + 1 of the pass before.
+void BleedRow(const Rows& in, int y, int width, int height, Color* out) {
+  const Color* row = in.Row(y);
+  for (int x = 0; x < width; ++x) {
+    out[x] = row[x];
+    if (Drawn(row[x])) continue;
+    Color sum{0, 0, 0, 0};
+    float weight = 0;
+    for (int dy = -1; dy <= 1; ++dy) {
+      int ny = y + dy;
+      if (ny < 0 || ny >= height) continue;
+      const Color* near = in.Row(ny);
+      for (int dx = -1; dx <= 1; ++dx) {
+        int nx = x + dx;
+        if (nx < 0 || nx >= width) continue;
+        Color n = near[nx];
+        float w = n.a > 0 ? 1.0f : (n.r + n.g + n.b > 0 ? 0.5f : 0.0f);
+        if (w == 0) continue;
+        float inv = n.a > 0 ? 1.0f / n.a : 1.0f;
+        sum = {sum.r + n.r * inv * w, sum.g + n.g * inv * w, sum.b + n.b * inv * w, 0};
+        weight += w;
       }
     }
-    pixels = std::move(next);
+    // Stored as colour with zero alpha; the final pass keeps it unscaled.
+    if (weight > 0) out[x] = {sum.r / weight, sum.g / weight, sum.b / weight, 0};
   }
 }
 
@@ -289,37 +305,63 @@ VectorArt ParseVectorArt(const json& data) {
   return art;
 }
 
-Image Rasterize(const VectorArt& art) {
-  std::vector<Color> premultiplied(static_cast<size_t>(art.width) * art.height, Color{0, 0, 0, 0});
+int RasterSide(int side, float scale) {
+  return std::clamp(static_cast<int>(std::lround(static_cast<float>(side) * scale)), 1, kMaxSide);
+}
+
+Image Rasterize(const VectorArt& art, float scale) {
+  if (!(scale > 0)) scale = 1;
+  const int width = RasterSide(art.width, scale), height = RasterSide(art.height, scale);
+  // The pixels each shape may touch; shapes are in picture units, pixels are scaled.
+  struct Area {
+    int x0, y0, x1, y1;
+  };
+  std::vector<Area> areas;
   for (const VectorShape& shape : art.shapes) {
     Vector2 lo, hi;
-    Bounds(shape, shape.outlineWidth * 0.5f + 1.5f, lo, hi);
-    int x0 = std::max(0, static_cast<int>(std::floor(lo.x)));
-    int y0 = std::max(0, static_cast<int>(std::floor(lo.y)));
-    int x1 = std::min(art.width, static_cast<int>(std::ceil(hi.x)));
-    int y1 = std::min(art.height, static_cast<int>(std::ceil(hi.y)));
-    float halfOutline = shape.outlineWidth * 0.5f;
-    for (int y = y0; y < y1; ++y) {
-      for (int x = x0; x < x1; ++x) {
-        Vector2 p{x + 0.5f, y + 0.5f};
+    Bounds(shape, shape.outlineWidth * 0.5f + 1.5f / scale, lo, hi);
+    areas.push_back({std::max(0, static_cast<int>(std::floor(lo.x * scale))),
+                     std::max(0, static_cast<int>(std::floor(lo.y * scale))),
+                     std::min(width, static_cast<int>(std::ceil(hi.x * scale))),
+                     std::min(height, static_cast<int>(std::ceil(hi.y * scale)))});
+  }
+  auto drawRow = [&](int y, Color* out) {
+    std::fill(out, out + width, Color{0, 0, 0, 0});
+    for (size_t i = 0; i < art.shapes.size(); ++i) {
+      const VectorShape& shape = art.shapes[i];
+      const Area& area = areas[i];
+      if (y < area.y0 || y >= area.y1) continue;
+      float halfOutline = shape.outlineWidth * 0.5f;
+      for (int x = area.x0; x < area.x1; ++x) {
+        Vector2 p{(x + 0.5f) / scale, (y + 0.5f) / scale};
         float d = Distance(shape, p);
-        Color& dst = premultiplied[static_cast<size_t>(y) * art.width + x];
+        Color& dst = out[x];
         if (shape.fill.kind != Paint::Kind::None) {
-          float coverage = Clamp01(0.5f - d);
+          float coverage = Clamp01(0.5f - d * scale);
           if (coverage > 0) Blend(dst, shape.fill.At(p), coverage);
         }
         if (shape.outline.kind != Paint::Kind::None) {
-          float coverage = Clamp01(0.5f - (std::fabs(d) - halfOutline));
+          float coverage = Clamp01(0.5f - (std::fabs(d) - halfOutline) * scale);
           if (coverage > 0) Blend(dst, shape.outline.At(p), coverage);
         }
       }
     }
-  }
-  BleedIntoClear(premultiplied, art.width, art.height);
-  Image image(art.width, art.height);
-  for (int y = 0; y < art.height; ++y) {
-    for (int x = 0; x < art.width; ++x) {
-      Color c = premultiplied[static_cast<size_t>(y) * art.width + x];
+  };
+  // Drawn rows feed the first bleeding pass, whose rows feed the second, each a
+  // row behind the one before.
+  Rows drawn(width), bled(width);
+  std::vector<Color> last(static_cast<size_t>(width));
+  int drawnUpTo = 0, bledUpTo = 0;
+  Image image(width, height);
+  for (int y = 0; y < height; ++y) {
+    for (; bledUpTo <= std::min(y + 1, height - 1); ++bledUpTo) {
+      for (; drawnUpTo <= std::min(bledUpTo + 1, height - 1); ++drawnUpTo)
+        drawRow(drawnUpTo, drawn.Row(drawnUpTo));
+      BleedRow(drawn, bledUpTo, width, height, bled.Row(bledUpTo));
+    }
+    BleedRow(bled, y, width, height, last.data());
+    for (int x = 0; x < width; ++x) {
+      Color c = last[x];
       if (c.a > 0) c = {c.r / c.a, c.g / c.a, c.b / c.a, c.a};
       image.At(x, y) = Rgba8::From(c);
     }

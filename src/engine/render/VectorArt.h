@@ -40,7 +40,10 @@ struct VectorArt {
 // starts with the place inside the data ("shapes/2/radius: ...").
 VectorArt ParseVectorArt(const nlohmann::json& data);
 
-// Draws the shapes with smooth, distance-based edges.
-Image Rasterize(const VectorArt& art);
+// Draws the shapes with smooth, distance-based edges, at scale times the
+// picture's size (its sides rounded, at least one pixel, at most 4096).
+Image Rasterize(const VectorArt& art, float scale = 1);
+// A side of the picture drawn at that scale.
+int RasterSide(int side, float scale);
 
 }  // namespace engine

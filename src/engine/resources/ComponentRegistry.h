@@ -15,12 +15,14 @@
 namespace engine {
 
 // One editor-set field of a component type: how to read it from template
-// data, copy it to a clone, and point its references into the clone.
+// data, copy it to a clone, point its references into the clone, and walk the
+// assets it holds (empty for a field that holds none).
 struct FieldInfo {
   std::string name;
   std::function<void(Component&, const nlohmann::json&, LoadContext&)> read;
   std::function<void(Component& to, const Component& from)> copy;
   std::function<void(Component&, const CloneMap&)> remap;
+  std::function<void(Component&, AssetWalk&)> assets;
 };
 
 // A component type that templates can name.
@@ -81,7 +83,12 @@ class FieldList {
                   },
                   [member](Component& c, const CloneMap& map) {
                     FieldTraits<M>::Remap(static_cast<T&>(c).*member, map);
-                  }});
+                  },
+                  {}});
+    if constexpr (requires(M& value, AssetWalk& walk) { FieldTraits<M>::VisitAssets(value, walk); })
+      type_.fields.back().assets = [member](Component& c, AssetWalk& walk) {
+        FieldTraits<M>::VisitAssets(static_cast<T&>(c).*member, walk);
+      };
     return *this;
   }
 

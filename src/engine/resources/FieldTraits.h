@@ -15,6 +15,7 @@
 #include "engine/core/Layers.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/resources/AssetWalk.h"
 #include "engine/resources/Resources.h"
 
 namespace engine {
@@ -71,7 +72,8 @@ struct FieldRange {
 template <class E>
 struct EnumNames;
 
-// How one field type is read from template data and remapped in a clone.
+// How one field type is read from template data and remapped in a clone; a
+// type that holds assets also has VisitAssets (see AssetWalk).
 template <class T, class Enable = void>
 struct FieldTraits;
 
@@ -217,6 +219,7 @@ struct FieldTraits<std::shared_ptr<A>> {
     out = context.resources->Load<A>(v.get<std::string>(), wantedBy);
   }
   static void Remap(std::shared_ptr<A>&, const CloneMap&) {}
+  static void VisitAssets(std::shared_ptr<A>& asset, AssetWalk& walk) { walk.Visit(asset); }
 };
 
 template <class T>
@@ -235,6 +238,11 @@ struct FieldTraits<std::vector<T>> {
   }
   static void Remap(std::vector<T>& values, const CloneMap& map) {
     for (auto& value : values) FieldTraits<T>::Remap(value, map);
+  }
+  static void VisitAssets(std::vector<T>& values, AssetWalk& walk)
+    requires requires(T& value, AssetWalk& w) { FieldTraits<T>::VisitAssets(value, w); }
+  {
+    for (auto& value : values) FieldTraits<T>::VisitAssets(value, walk);
   }
 };
 

@@ -62,18 +62,26 @@ std::unique_ptr<GameObject> Clone(const GameObject& original) {
   return copy;
 }
 
-GameObject* Instantiate(const GameObject& original, GameObject* parent) {
+namespace {
+
+GameObject* Place(std::unique_ptr<GameObject> copy, GameObject* parent) {
   Engine* engine = parent ? parent->GetEngine() : Engine::Current();
   if (!engine) {
-    if (parent) return parent->AddChild(Clone(original));  // building a detached tree
-    LogError("Instantiate of \"" + original.Name() + "\" needs a running engine");
+    if (parent) return parent->AddChild(std::move(copy));  // building a detached tree
+    LogError("Instantiate of \"" + copy->Name() + "\" needs a running engine");
     return nullptr;
   }
-  return engine->Adopt(Clone(original), parent);
+  return engine->Adopt(std::move(copy), parent);
+}
+
+}  // namespace
+
+GameObject* Instantiate(const GameObject& original, GameObject* parent) {
+  return Place(Clone(original), parent);
 }
 
 GameObject* Instantiate(const Template& source, GameObject* parent) {
-  return Instantiate(source.Root(), parent);
+  return Place(source.Copy(), parent);
 }
 
 }  // namespace engine

@@ -86,14 +86,16 @@ Json ParseJson(std::string_view text) {
   return result;
 }
 
-Json ReadJsonFile(const std::filesystem::path& file) {
+std::string ReadTextFile(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   if (!in)
     throw JsonFileError(JsonFileError::Kind::Unreadable,
                         std::string("cannot be opened: ") + std::strerror(errno));
   std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   if (in.bad()) throw JsonFileError(JsonFileError::Kind::Unreadable, "cannot be read");
-  return ParseJson(text);
+  return text;
 }
+
+Json ReadJsonFile(const std::filesystem::path& file) { return ParseJson(ReadTextFile(file)); }
 
 }  // namespace engine

@@ -27,6 +27,9 @@ constexpr int kMaxJsonDepth = 256;
 
 nlohmann::json ParseJson(std::string_view text);
 
+// The whole file; "cannot be opened" and "cannot be read" as Unreadable.
+std::string ReadTextFile(const std::filesystem::path& file);
+
 // The file's text parsed; "cannot be opened" and "cannot be read" are told
 // apart from a fault in the text.
 nlohmann::json ReadJsonFile(const std::filesystem::path& file);

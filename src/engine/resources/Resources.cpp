@@ -27,6 +27,44 @@ std::string Resources::NameProblem(std::string_view name) {
   return {};
 }
 
+void Resources::UnloadUnusedAssets() {
+  // Again after each pass that freed something: a freed asset may have held others (a
+  // material its sprite, a template the templates in its fields).
+  while (ForgetUnused() || ForgetOldestKept()) {
+  }
+}
+
+bool Resources::ForgetUnused() {
+  bool freed = false;
+  for (auto it = cache_.begin(); it != cache_.end();) {
+    auto next = std::next(it);
+    if (!it->second.kept && it->second.asset.use_count() == 1) {
+      Forget(it);
+      freed = true;
+    }
+    it = next;
+  }
+  return freed;
+}
+
+bool Resources::ForgetOldestKept() {
+  std::vector<Cache::iterator> unused;
+  for (auto it = cache_.begin(); it != cache_.end(); ++it)
+    if (it->second.kept && it->second.asset.use_count() == 1) unused.push_back(it);
+  if (unused.size() <= kKeptUnused) return false;
+  auto oldestEnd = unused.end() - kKeptUnused;
+  std::nth_element(unused.begin(), oldestEnd, unused.end(), [](auto a, auto b) {
+    return a->second.lastUse < b->second.lastUse;
+  });
+  for (auto it = unused.begin(); it != oldestEnd; ++it) Forget(*it);
+  return true;
+}
+
+void Resources::Forget(Cache::iterator it) {
+  unloadable_.erase(it->second.asset.get());
+  cache_.erase(it);
+}
+
 std::string Resources::Shortened(std::string_view name) {
   if (name.size() <= kShownBytes) return std::string(name);
   return std::string(name.substr(0, kShownBytes)) + "... (" + std::to_string(name.size()) +

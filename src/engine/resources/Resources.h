@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -7,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -21,6 +23,9 @@ namespace engine {
 //   (or also kExtensions, a list of endings tried in order)
 //   static std::shared_ptr<T> LoadFromFile(const std::filesystem::path&, std::string_view name,
 //                                          Resources&);  // nothing on failure, after logging why
+// and may provide
+//   static constexpr bool kKeptWhenUnused = true;  // cheap to keep, dear to load again
+//   bool IsCurrent() const;  // false once its files changed: it is loaded again
 class Resources {
  public:
   Resources(std::filesystem::path assetsDir, Log& log)
@@ -34,8 +39,10 @@ class Resources {
   template <class T>
   std::shared_ptr<T> Load(std::string_view name, std::string_view wantedBy = {}) {
     Key key{std::type_index(typeid(T)), std::string(name)};
-    if (auto it = cache_.find(key); it != cache_.end())
-      return std::static_pointer_cast<T>(it->second);
+    if (auto it = cache_.find(key); it != cache_.end()) {
+      if (Current<T>(it->second)) return Used<T>(it->second);
+      Forget(it);
+    }
     if (std::string problem = NameProblem(name); !problem.empty()) {
       log_.Error("Resource name " + problem + ": " + Shortened(name));
       return nullptr;
@@ -55,8 +62,23 @@ class Resources {
     }
     std::shared_ptr<T> asset = T::LoadFromFile(path, name, *this);
     loading_.erase(key);
-    if (asset) cache_[key] = asset;
+    if (asset) Add(std::move(key), asset);
     return asset;
+  }
+
+  // The named asset if it is loaded (and current), without loading it.
+  template <class T>
+  std::shared_ptr<T> Loaded(std::string_view name) {
+    auto it = cache_.find(Key{std::type_index(typeid(T)), std::string(name)});
+    if (it == cache_.end()) return nullptr;
+    if (Current<T>(it->second)) return Used<T>(it->second);
+    Forget(it);
+    return nullptr;
+  }
+  // Keeps an asset read by other means (a template nested in one being read) under its name.
+  template <class T>
+  void Add(std::string_view name, std::shared_ptr<T> asset) {
+    Add(Key{std::type_index(typeid(T)), std::string(name)}, std::move(asset));
   }
 
   // A named asset of a folder: its file name without the ending, and the asset.
@@ -100,11 +122,17 @@ class Resources {
     return PathOf(name, T::kExtension);
   }
 
-  // Forgets every asset that nothing outside the cache holds.
-  void UnloadUnusedAssets() {
-    std::erase_if(cache_, [](const auto& entry) { return entry.second.use_count() == 1; });
-  }
+  // Forgets every asset that nothing outside the cache holds, but the kKeptUnused
+  // last used of those kept when unused.
+  void UnloadUnusedAssets();
+  // A parsed level holds about 50 KB; a session through all 200 would keep 10 MB of them.
+  static constexpr size_t kKeptUnused = 64;
   size_t LoadedCount() const { return cache_.size(); }
+  // The name of a loaded asset that UnloadUnusedAssets may forget, or nothing.
+  const std::string* UnloadableName(const void* asset) const {
+    auto it = unloadable_.find(asset);
+    return it == unloadable_.end() ? nullptr : it->second;
+  }
 
   // Why a name cannot be an asset's ("is longer than 255 bytes"), or nothing. A
   // name stays inside the assets folder, and the file system takes each part.
@@ -118,6 +146,37 @@ class Resources {
   std::vector<std::string> FileNamesIn(std::string_view folder,
                                        const std::vector<std::string>& endings) const;
   using Key = std::pair<std::type_index, std::string>;
+  struct Entry {
+    std::shared_ptr<void> asset;
+    bool kept = false;
+    uint64_t lastUse = 0;
+  };
+  using Cache = std::map<Key, Entry>;
+
+  template <class T>
+  static bool Current(const Entry& entry) {
+    if constexpr (requires(const T& t) { t.IsCurrent(); })
+      return static_cast<const T*>(entry.asset.get())->IsCurrent();
+    return true;
+  }
+  template <class T>
+  std::shared_ptr<T> Used(Entry& entry) {
+    entry.lastUse = ++uses_;
+    return std::static_pointer_cast<T>(entry.asset);
+  }
+  template <class T>
+  void Add(Key key, std::shared_ptr<T> asset) {
+    bool kept = false;
+    if constexpr (requires { T::kKeptWhenUnused; }) kept = T::kKeptWhenUnused;
+    if (auto it = cache_.find(key); it != cache_.end()) Forget(it);
+    auto [it, added] = cache_.emplace(std::move(key), Entry{std::move(asset), kept, ++uses_});
+    if (!kept) unloadable_[it->second.asset.get()] = &it->first.second;
+  }
+  void Forget(Cache::iterator it);
+  // Each true when it forgot something: the unused assets not kept, or the least
+  // recently used of the unused kept ones beyond kKeptUnused.
+  bool ForgetUnused();
+  bool ForgetOldestKept();
   // A file system that cannot answer (a name too long, no permission) has no such file.
   static bool IsFile(const std::filesystem::path& path) {
     std::error_code ec;
@@ -125,8 +184,10 @@ class Resources {
   }
   std::filesystem::path assetsDir_;
   Log& log_;
-  std::map<Key, std::shared_ptr<void>> cache_;
+  Cache cache_;
+  std::unordered_map<const void*, const std::string*> unloadable_;  // names, in cache_'s keys
   std::set<Key> loading_;
+  uint64_t uses_ = 0;
 };
 
 }  // namespace engine

@@ -11,7 +11,7 @@ bool LoadScene(Engine& engine, std::string_view templateName) {
   std::shared_ptr<Template> scene = engine.GetResources().Load<Template>(templateName);
   if (!scene) return false;
   engine.ClearScene();
-  return engine.Adopt(Clone(scene->Root())) != nullptr;
+  return engine.Adopt(scene->Copy()) != nullptr;
 }
 
 }  // namespace engine

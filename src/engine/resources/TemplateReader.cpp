@@ -42,13 +42,6 @@ std::string Place(const std::string& where) {
 // Far beyond any design; larger factors only overflow the sizes they multiply.
 constexpr FieldRange kScaleRange{-1e4f, 1e4f};
 
-int Height(const Transform& transform) {
-  int height = 0;
-  for (int i = 0; i < transform.ChildCount(); ++i)
-    height = std::max(height, Height(*transform.GetChild(i)));
-  return height + 1;
-}
-
 template <class T>
 void ReadValue(const nlohmann::json& value, const std::string& where, T& out,
                LoadContext& context) {
@@ -86,9 +79,10 @@ struct TemplateReader::At {
 struct TemplateReader::Scope {
   GameObject* root = nullptr;
   LoadContext context;
+  std::vector<FileStamp> sources;  // the file's own first
 };
 
-std::unique_ptr<GameObject> TemplateReader::Read(const std::filesystem::path& file,
+std::shared_ptr<Template> TemplateReader::Read(const std::filesystem::path& file,
                                                  std::string_view name) {
   try {
     return ReadFile(file, std::string(name));
@@ -98,12 +92,16 @@ std::unique_ptr<GameObject> TemplateReader::Read(const std::filesystem::path& fi
   }
 }
 
-std::unique_ptr<GameObject> TemplateReader::ReadFile(const std::filesystem::path& file,
-                                                     const std::string& name) {
+std::shared_ptr<Template> TemplateReader::ReadFile(const std::filesystem::path& file,
+                                                   const std::string& name) {
   const std::string fileName = name + ".json";
+  Scope scope;
+  scope.sources.emplace_back(file);
   Json data;
   try {
-    data = ReadJsonFile(file);
+    std::string text = ReadTextFile(file);
+    scope.sources.back().SetText(text);
+    data = ParseJson(text);
   } catch (const JsonFileError& error) {
     bool text = error.GetKind() == JsonFileError::Kind::Malformed;
     throw FileFault{fileName + ": " + (text ? "malformed JSON, " : "the file ") + error.what()};
@@ -115,7 +113,6 @@ std::unique_ptr<GameObject> TemplateReader::ReadFile(const std::filesystem::path
     ~PopOnExit() { chain.pop_back(); }
   } pop{chain_};
 
-  Scope scope;
   scope.context.resources = &resources_;
   scope.context.file = fileName;
   scope.context.findObject = [&scope](std::string_view path) -> GameObject* {
@@ -127,7 +124,7 @@ std::unique_ptr<GameObject> TemplateReader::ReadFile(const std::filesystem::path
     std::unique_ptr<GameObject> root = ReadNode(data, At{}, 0, scope);
     scope.root = root.get();
     for (auto& fixup : scope.context.fixups) fixup();
-    return root;
+    return std::make_shared<Template>(name, std::move(root), resources_, std::move(scope.sources));
   } catch (const Fault& fault) {
     throw FileFault{fileName + " at " + Place(fault.where) + ": " + fault.what};
   } catch (const FieldError& error) {
@@ -149,7 +146,8 @@ std::unique_ptr<GameObject> TemplateReader::ReadNode(const Json& node, const At&
   auto member = node.find("template");
   bool instance = member != node.end();
   std::unique_ptr<GameObject> object =
-      instance ? ReadInstance(*member, at / "template", depth) : std::make_unique<GameObject>();
+      instance ? ReadInstance(*member, at / "template", depth, scope)
+               : std::make_unique<GameObject>();
   ReadHeader(node, at, *object, scope);
   if (member = node.find("components"); member != node.end())
     ReadComponents(*member, at / "components", *object, instance, scope);
@@ -165,7 +163,7 @@ std::unique_ptr<GameObject> TemplateReader::ReadNode(const Json& node, const At&
 }
 
 std::unique_ptr<GameObject> TemplateReader::ReadInstance(const Json& name, const At& at,
-                                                         int depth) {
+                                                         int depth, Scope& scope) {
   if (!name.is_string())
     throw Fault{at.ToString(), "expected a template name, got " + detail::JsonKind(name)};
   const std::string& wanted = name.get_ref<const std::string&>();
@@ -177,23 +175,26 @@ std::unique_ptr<GameObject> TemplateReader::ReadInstance(const Json& name, const
     for (const Link& link : chain_) cycle += link.name + " -> ";
     throw Fault{at.ToString(), "template cycle " + cycle + wanted};
   }
-  auto it = nested_.find(file);
-  if (it == nested_.end()) {
+  std::shared_ptr<Template> nested = resources_.Loaded<Template>(wanted);
+  if (!nested) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec))
       throw Fault{at.ToString(), "no template \"" + wanted + "\""};
     try {
-      std::unique_ptr<GameObject> root = ReadFile(file, wanted);
-      int height = Height(root->GetTransform());
-      it = nested_.emplace(file, Nested{std::move(root), height}).first;
+      nested = ReadFile(file, wanted);
     } catch (const FileFault& inner) {
       throw Fault{at.ToString(), "in template " + inner.text};
     }
+    resources_.Add(wanted, nested);
   }
-  if (depth + it->second.height > kMaxDepth)
+  if (depth + nested->Height() > kMaxDepth)
     throw Fault{at.ToString(), "objects nested deeper than " + std::to_string(kMaxDepth) +
                                    " with template \"" + wanted + "\""};
-  return Clone(*it->second.root);
+  for (const FileStamp& source : nested->Sources())
+    if (std::none_of(scope.sources.begin(), scope.sources.end(),
+                     [&](const FileStamp& s) { return s.File() == source.File(); }))
+      scope.sources.push_back(source);
+  return nested->Copy();
 }
 
 void TemplateReader::ReadHeader(const Json& node, const At& at, GameObject& object, Scope& scope) {

@@ -23,6 +23,13 @@ void UiImage::Describe(FieldList<UiImage>& f) {
       .Field("sliceBorder", &UiImage::sliceBorder);
 }
 
+void UiImage::Draw(const engine::Rect& rect, const Affine2& toScreen, Color multiply,
+                   UiMesh& scratch, const EmitMesh& emit) {
+  screenScale_ = toScreen.Scale();
+  Graphic::Draw(rect, toScreen, multiply, scratch, emit);
+  screenScale_ = 0;
+}
+
 const Texture* UiImage::BuildMesh(const engine::Rect& rect, UiMesh& mesh) {
   // Texture rows run top down: v 1 is the picture's bottom edge.
   const Vector2 uv0{0, 1}, uv1{1, 0};
@@ -53,7 +60,11 @@ const Texture* UiImage::BuildMesh(const engine::Rect& rect, UiMesh& mesh) {
     }
     AddRect(mesh, lo, hi, color, uv0, uv1);
   }
-  return sprite->GetTexture().get();
+  // Sliced edges show one picture pixel to a canvas unit; the rest as stretched.
+  float stretch = type == Type::Sliced || w <= 0 || h <= 0
+                      ? 1.0f
+                      : std::max((hi.x - lo.x) / w, (hi.y - lo.y) / h);
+  return sprite->GetTexture(screenScale_ * std::max(stretch, 0.0f)).get();
 }
 
 }  // namespace engine

@@ -23,8 +23,13 @@ class UiImage : public Graphic {
   void SetSprite(std::shared_ptr<Sprite> s) { sprite = std::move(s); }
 
   const Texture* BuildMesh(const engine::Rect& rect, UiMesh& mesh) override;
+  void Draw(const engine::Rect& rect, const Affine2& toScreen, Color multiply, UiMesh& scratch,
+            const EmitMesh& emit) override;
 
   static void Describe(FieldList<UiImage>& f);
+
+ private:
+  float screenScale_ = 0;  // screen pixels per canvas unit while drawn
 };
 
 template <>
