@@ -1,7 +1,8 @@
 // The level select while it scrolls, at 1080x1920: the real main scene, the
 // list opened from the main menu, the list moved on by a quick flick's distance every frame, for
 // the game's 200 levels and for 2,000. Counters: the draw calls of the frame,
-// the cells ever made, and the most cells that fit the viewport at once.
+// the cells ever made, the most cells that fit the viewport at once, and the most
+// megabytes the sprites' textures (level pictures among them) held at once.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -12,6 +13,7 @@
 #include "engine/core/Engine.h"
 #include "engine/platform/GraphicsDevice.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RasterCache.h"
 #include "engine/render/Renderer.h"
 #include "engine/resources/SceneLoader.h"
 #include "engine/ui/RectTransform.h"
@@ -69,7 +71,7 @@ void BM_LevelSelectScrollFramePrepare(benchmark::State& state) {
   auto& ui = select.engine->Service<engine::UiSystem>();
   engine::DrawList world, screen;
   float step = 40;  // 2,400 units a second
-  size_t most = 0;
+  size_t most = 0, spriteBytes = 0;
   for (auto _ : state) {
     float at = select.list->ScrollPosition() + step;
     if (at < 0 || at > select.list->ScrollSize()) step = -step;
@@ -80,11 +82,13 @@ void BM_LevelSelectScrollFramePrepare(benchmark::State& state) {
     screen.Clear();
     ui.DrawOverlay(screen);
     most = std::max(most, world.Batches().size() + screen.Batches().size());
+    spriteBytes = std::max(spriteBytes, engine::RasterCache::Get().Bytes());
     benchmark::DoNotOptimize(screen.Vertices().data());
   }
   state.counters["drawCallsMost"] = static_cast<double>(most);
   state.counters["cellsMade"] = select.list->CreatedCellCount();
   state.counters["cellsFitting"] = select.MostVisible();
+  state.counters["spriteMBMost"] = static_cast<double>(spriteBytes) / (1 << 20);
 }
 BENCHMARK(BM_LevelSelectScrollFramePrepare)
     ->ArgName("levels")

@@ -98,12 +98,13 @@ struct Peaks {
 };
 
 // Plays the levels in a window; false when something could not start.
-bool PlaySession(const std::filesystem::path& dataDir, bool window, int levels, Peaks* peaks) {
+bool PlaySession(const std::filesystem::path& dataDir, bool window, int width, int levels,
+                 Peaks* peaks) {
   if (window && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
   engine::EngineOptions options;
   options.headless = !window;
-  options.screenWidth = 540;
-  options.screenHeight = 960;
+  options.screenWidth = width;
+  options.screenHeight = width * 16 / 9;
   options.settings = engine::AppSettings::ForDataDir(dataDir);
   options.echoLog = false;
   own_heap::ResetPeak();
@@ -147,14 +148,15 @@ bool PlaySession(const std::filesystem::path& dataDir, bool window, int levels, 
 // the GL driver's worker threads and caches of one session must not be inherited
 // by the next (a child forked after the driver started would wait for threads it
 // does not have), and each session's peaks are its own.
-bool PlayInChild(const std::filesystem::path& dataDir, bool window, int levels, Usage& peak) {
+bool PlayInChild(const std::filesystem::path& dataDir, bool window, int width, int levels,
+                 Usage& peak) {
   int channel[2];
   if (pipe(channel) != 0) return false;
   pid_t child = fork();
   if (child == 0) {
     close(channel[0]);
     Peaks peaks;
-    bool played = PlaySession(dataDir, window, levels, &peaks);
+    bool played = PlaySession(dataDir, window, width, levels, &peaks);
     bool sent = write(channel[1], &peaks.peak, sizeof peaks.peak) == sizeof peaks.peak;
     _exit(played && sent ? 0 : 1);
   }
@@ -169,10 +171,11 @@ bool PlayInChild(const std::filesystem::path& dataDir, bool window, int levels, 
   return true;
 }
 
-// Argument 1: in a window; 0: headless, with no GL driver in the process at all, and
-// every sprite's pixels kept on the CPU as nothing is drawn: an upper bound of our own heap.
+// window 1: in a window; 0: headless, where the renderer draws nothing, so no sprite is
+// made into pixels (the GL driver is loaded, for captures, but holds no texture).
 void BM_SessionLevels1To15(benchmark::State& state) {
   const bool window = state.range(0) != 0;
+  const int width = static_cast<int>(state.range(1));
   engine::ReturnLargeBlocksToTheSystem();  // as the game's main does
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -182,11 +185,11 @@ void BM_SessionLevels1To15(benchmark::State& state) {
   for (auto _ : state) {
     std::filesystem::remove_all(dataDir);
     Usage first;
-    if (!PlayInChild(dataDir, window, 1, first)) {
+    if (!PlayInChild(dataDir, window, width, 1, first)) {
       state.SkipWithError("the first run failed");
       break;
     }
-    if (!PlayInChild(dataDir, window, 15, peak)) {
+    if (!PlayInChild(dataDir, window, width, 15, peak)) {
       state.SkipWithError("the session could not play through");
       break;
     }
@@ -199,10 +202,12 @@ void BM_SessionLevels1To15(benchmark::State& state) {
   state.counters["peakAnonymousMB"] = peak.anonymous;
   state.counters["peakRssMB"] = peak.rss;
 }
+// Screens of 540x960 (the window's default) and, in a window, 1080x1920.
 BENCHMARK(BM_SessionLevels1To15)
-    ->ArgName("window")
-    ->Arg(0)
-    ->Arg(1)
+    ->ArgNames({"window", "width"})
+    ->Args({0, 540})
+    ->Args({1, 540})
+    ->Args({1, 1080})
     ->Unit(benchmark::kSecond)
     ->Iterations(1);
 

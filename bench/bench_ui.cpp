@@ -67,6 +67,9 @@ struct UiScreen {
       text->alignment = engine::Text::Anchor::MiddleCenter;
     }
     engine->Frame();
+    // The first draw lays the shown labels out: a cost of showing them, not of every frame.
+    engine::DrawList first;
+    engine->Service<engine::UiSystem>().DrawOverlay(first);
   }
   ~UiScreen() {
     engine.reset();

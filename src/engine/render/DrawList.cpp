@@ -28,14 +28,28 @@ void DrawList::AddTriangles(const Texture* texture, std::span<const Vertex> vert
                             std::span<const uint32_t> indices, BlendMode blend) {
   if (vertices.empty() || indices.size() < 3) return;
   BeginBatch(texture, blend);
-  int base = static_cast<int>(vertices_.size());
+  size_t base = vertices_.size();
+  // Sized once and written in place: a screen of text runs to thousands of vertices.
+  vertices_.resize(base + vertices.size());
+  DrawVertex* to = vertices_.data() + base;
+  // Runs of vertices share a colour (a glyph, a whole label): each is converted once.
+  Color converted = vertices.front().color;
+  uint8_t rgba[4] = {ColorByte(converted.r), ColorByte(converted.g), ColorByte(converted.b),
+                     ColorByte(converted.a)};
   for (const Vertex& v : vertices) {
+    if (!(v.color == converted)) {
+      converted = v.color;
+      rgba[0] = ColorByte(v.color.r), rgba[1] = ColorByte(v.color.g);
+      rgba[2] = ColorByte(v.color.b), rgba[3] = ColorByte(v.color.a);
+    }
     Vector2 p = transform_.Apply(v.position);
-    vertices_.push_back({p.x, p.y, ColorByte(v.color.r), ColorByte(v.color.g), ColorByte(v.color.b),
-                         ColorByte(v.color.a), v.uv.x, v.uv.y});
+    *to++ = {p.x, p.y, rgba[0], rgba[1], rgba[2], rgba[3], v.uv.x, v.uv.y};
   }
   size_t whole = indices.size() - indices.size() % 3;
-  for (size_t i = 0; i < whole; ++i) indices_.push_back(base + static_cast<int>(indices[i]));
+  size_t first = indices_.size();
+  indices_.resize(first + whole);
+  for (size_t i = 0; i < whole; ++i)
+    indices_[first + i] = static_cast<int>(base) + static_cast<int>(indices[i]);
   batches_.back().indexCount += static_cast<uint32_t>(whole);
 }
 

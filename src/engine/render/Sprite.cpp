@@ -49,16 +49,23 @@ Sprite::Sprite(std::string name, VectorArt art, float pixelsPerUnit, Vector2 piv
   RasterCache::Get().Add(this);
 }
 
-Sprite::Sprite(std::string name, Image pixels, float pixelsPerUnit, Vector2 pivot)
+Sprite::Sprite(std::string name, Image pixels, float pixelsPerUnit, Vector2 pivot,
+               std::filesystem::path file)
     : name_(std::move(name)),
       width_(pixels.Width()),
       height_(pixels.Height()),
       pixelsPerUnit_(pixelsPerUnit),
       pivot_(pivot),
-      texture_(std::make_shared<Texture>(std::move(pixels))) {}
+      file_(std::move(file)),
+      texture_(std::make_shared<Texture>(std::move(pixels))) {
+  if (!file_.empty()) {
+    RasterCache::Get().Add(this);
+    RasterCache::Get().Holds(this, static_cast<size_t>(width_) * height_ * 4);
+  }
+}
 
 Sprite::~Sprite() {
-  if (art_) RasterCache::Get().Remove(this);
+  if (art_ || !file_.empty()) RasterCache::Get().Remove(this);
 }
 
 Vector2 Sprite::Size() const {
@@ -78,9 +85,27 @@ void Sprite::Took(Image pixels) const {
                            static_cast<size_t>(texture_->Width()) * texture_->Height() * 4);
 }
 
+void Sprite::ReadAgain() const {
+  std::string error;
+  Image pixels = Image::LoadPng(file_, error);
+  if (pixels.Empty()) {
+    if (Engine* engine = Engine::Current())
+      engine->GetLog().Error("Sprite " + name_ + " cannot be read again (" + file_.string() +
+                             "): " + error);
+    pixels = Image(1, 1);  // clear: nothing rather than a plain square
+  }
+  texture_ = std::make_shared<Texture>(std::move(pixels));
+  RasterCache::Get().Holds(const_cast<Sprite*>(this),
+                           static_cast<size_t>(texture_->Width()) * texture_->Height() * 4);
+}
+
 const std::shared_ptr<Texture>& Sprite::GetTexture(float shown) const {
-  if (!art_) return texture_;
+  if (!art_ && file_.empty()) return texture_;
   RasterCache::Get().Drawn(const_cast<Sprite*>(this));
+  if (!art_) {
+    if (!texture_) ReadAgain();
+    return texture_;
+  }
   if (!raster_ && texture_ && shown > scale_ * kSharperAbove && scale_ < kMostScale) {
     float sharper = std::min(Stepped(shown), kMostScale);
     if (RasterSide(width_, sharper) > texture_->Width() ||
@@ -126,7 +151,8 @@ std::shared_ptr<Sprite> Sprite::FromJson(std::string name, const json& data,
       std::string imageError;
       Image pixels = Image::LoadPng(folder / data["image"].get<std::string>(), imageError);
       if (pixels.Empty()) throw FieldError("image: " + imageError);
-      return std::make_shared<Sprite>(std::move(name), std::move(pixels), pixelsPerUnit, pivot);
+      return std::make_shared<Sprite>(std::move(name), std::move(pixels), pixelsPerUnit, pivot,
+                                      folder / data["image"].get<std::string>());
     }
     return std::make_shared<Sprite>(std::move(name), ParseVectorArt(data), pixelsPerUnit, pivot);
   } catch (const FieldError& e) {
@@ -146,7 +172,7 @@ std::shared_ptr<Sprite> Sprite::LoadFromFile(const std::filesystem::path& file,
     Image pixels = Image::LoadPng(file, error);
     if (!pixels.Empty())
       sprite = std::make_shared<Sprite>(std::string(name), std::move(pixels), kDefaultPixelsPerUnit,
-                                        Vector2{0.5f, 0.5f});
+                                        Vector2{0.5f, 0.5f}, file);
   } else {
     try {
       sprite = FromJson(std::string(name), ReadJsonFile(file), file.parent_path(), error);

@@ -31,7 +31,7 @@ class Resources;
 // scale of the screen they will show on (half of the size on a 540x960 one), in
 // a window on background threads from load on; shown larger than they were made
 // for, they are made again, sharper, while the old pixels still show. What
-// their textures hold is bounded by the RasterCache.
+// their textures hold, and those of PNG files, is bounded by the RasterCache.
 class Sprite {
  public:
   static constexpr std::array<const char*, 2> kExtensions{".sprite.json", ".png"};
@@ -45,7 +45,10 @@ class Sprite {
                                           const std::filesystem::path& folder, std::string& error);
 
   Sprite(std::string name, VectorArt art, float pixelsPerUnit, Vector2 pivot);
-  Sprite(std::string name, Image pixels, float pixelsPerUnit, Vector2 pivot);
+  // file: where the pixels were read from, so that the cache may let them go
+  // and read them again when shown again; none: they are kept.
+  Sprite(std::string name, Image pixels, float pixelsPerUnit, Vector2 pivot,
+         std::filesystem::path file = {});
   ~Sprite();
   Sprite(const Sprite&) = delete;
   Sprite& operator=(const Sprite&) = delete;
@@ -72,12 +75,14 @@ class Sprite {
   // Lets go of the texture for the cache; false when it cannot (someone else holds it).
   bool LetRasterGo();
   void Took(Image pixels) const;
+  void ReadAgain() const;
 
   std::string name_;
   int width_ = 0, height_ = 0;
   float pixelsPerUnit_;
   Vector2 pivot_;
   std::shared_ptr<const VectorArt> art_;       // vector sprites: to make the pixels again
+  std::filesystem::path file_;                 // PNG sprites: to read them again
   mutable std::shared_ptr<RasterJob> raster_;  // pixels being made
   mutable std::shared_ptr<Texture> texture_;
   mutable float scale_ = 1;  // of texture_, or of raster_ until there is one

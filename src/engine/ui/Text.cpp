@@ -82,22 +82,34 @@ void Text::Lay(const engine::Rect& rect, float scale) {
   ++layoutCount_;
 }
 
-void Text::Draw(const engine::Rect& rect, const Affine2& toScreen, Color multiply, UiMesh& out,
+namespace {
+
+bool SameMap(const Affine2& m, const Affine2& n) {
+  return m.a == n.a && m.b == n.b && m.c == n.c && m.d == n.d && m.tx == n.tx && m.ty == n.ty;
+}
+
+}  // namespace
+
+void Text::Draw(const engine::Rect& rect, const Affine2& toScreen, Color multiply, UiMesh&,
                 const EmitMesh& emit) {
   float scale = toScreen.Scale();
   if (text.empty() || fontSize <= 0 || scale <= 0) return;
   if (!laid_.face || laid_.alignment != alignment || !(laid_.rect == rect) ||
-      !(laid_.fit == KeyFor(rect, scale)))
+      !Matches(laid_.fit, rect, scale))
     Lay(rect, scale);
   Color tint = Multiply(Multiply(color, Tint()), multiply);
-  for (const Laid::Page& page : laid_.pages) {
-    out.Clear();
-    out.vertices.reserve(page.mesh.vertices.size());
-    for (const Vertex& v : page.mesh.vertices)
-      out.vertices.push_back({toScreen.Apply(v.position), Multiply(v.color, tint), v.uv});
-    out.indices = page.mesh.indices;
-    emit(out, page.texture);
+  if (!laid_.hasShown || !SameMap(laid_.shownAt, toScreen) || !(laid_.shownTint == tint)) {
+    for (Laid::Page& page : laid_.pages) {
+      page.shown.vertices.clear();
+      for (const Vertex& v : page.mesh.vertices)
+        page.shown.vertices.push_back({toScreen.Apply(v.position), Multiply(v.color, tint), v.uv});
+      page.shown.indices = page.mesh.indices;
+    }
+    laid_.hasShown = true;
+    laid_.shownAt = toScreen;
+    laid_.shownTint = tint;
   }
+  for (const Laid::Page& page : laid_.pages) emit(page.shown, page.texture);
 }
 
 }  // namespace engine

@@ -72,16 +72,27 @@ class Text : public Graphic {
     struct Page {
       const Texture* texture = nullptr;
       UiMesh mesh;
+      UiMesh shown;  // mapped and coloured as last drawn
     };
     std::shared_ptr<Font> face;  // keeps the atlas pages alive
     FitKey fit;
     Anchor alignment = Anchor::UpperLeft;
     engine::Rect rect;
     std::vector<Page> pages;
+    // What the shown meshes were made for: a still label is handed on as it was.
+    bool hasShown = false;
+    Affine2 shownAt;
+    Color shownTint;
   };
   void Lay(const engine::Rect& rect, float scale);
   FitKey KeyFor(const engine::Rect& rect, float scale) const {
     return {text, font, fontSize, minSize, wrap, bestFit, rect.width, rect.height, scale};
+  }
+  // KeyFor(rect, scale) == key, without copying the strings every frame.
+  bool Matches(const FitKey& key, const engine::Rect& rect, float scale) const {
+    return key.text == text && key.font == font && key.fontSize == fontSize &&
+           key.minSize == minSize && key.wrap == wrap && key.bestFit == bestFit &&
+           key.width == rect.width && key.height == rect.height && key.scale == scale;
   }
 
   Laid laid_;

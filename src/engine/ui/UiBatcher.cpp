@@ -13,20 +13,20 @@ void UiBatcher::Clear() {
 }
 
 void UiBatcher::Add(const Texture* texture, const UiMesh& mesh) {
+  if (!mesh.vertices.empty()) Add(texture, mesh, BoundsOf(mesh));
+}
+
+void UiBatcher::Add(const Texture* texture, const UiMesh& mesh, const MeshBounds& bounds) {
   if (mesh.vertices.empty() || mesh.indices.size() < 3) return;
   Piece piece{texture,
-              mesh.vertices[0].position,
-              mesh.vertices[0].position,
+              bounds.low,
+              bounds.high,
               static_cast<uint32_t>(vertices_.size()),
               static_cast<uint32_t>(mesh.vertices.size()),
               static_cast<uint32_t>(indices_.size()),
               static_cast<uint32_t>(mesh.indices.size()),
               0,
               0};
-  for (const Vertex& v : mesh.vertices) {
-    piece.min = {std::min(piece.min.x, v.position.x), std::min(piece.min.y, v.position.y)};
-    piece.max = {std::max(piece.max.x, v.position.x), std::max(piece.max.y, v.position.y)};
-  }
   auto known = std::find(textures_.begin(), textures_.end(), texture);
   piece.family = static_cast<int>(known - textures_.begin());
   if (known == textures_.end()) textures_.push_back(texture);

@@ -21,6 +21,8 @@ class UiBatcher {
   void Clear();
   // A mesh in screen pixels.
   void Add(const Texture* texture, const UiMesh& mesh);
+  // The same, with its bounds known already (the caller tested them against a mask).
+  void Add(const Texture* texture, const UiMesh& mesh, const MeshBounds& bounds);
   void Flush(DrawList& list);
 
  private:

@@ -1,5 +1,7 @@
 #include "engine/ui/UiGeometry.h"
 
+#include <algorithm>
+
 #include <cmath>
 
 #include "engine/core/Transform.h"
@@ -18,6 +20,15 @@ Affine2 LocalAffine(const Transform& transform) {
 Affine2 Compose(const Affine2& o, const Affine2& i) {
   return {o.a * i.a + o.b * i.c, o.a * i.b + o.b * i.d,          o.c * i.a + o.d * i.c,
           o.c * i.b + o.d * i.d, o.a * i.tx + o.b * i.ty + o.tx, o.c * i.tx + o.d * i.ty + o.ty};
+}
+
+MeshBounds BoundsOf(const UiMesh& mesh) {
+  MeshBounds bounds{mesh.vertices[0].position, mesh.vertices[0].position};
+  for (const Vertex& v : mesh.vertices) {
+    bounds.low = {std::min(bounds.low.x, v.position.x), std::min(bounds.low.y, v.position.y)};
+    bounds.high = {std::max(bounds.high.x, v.position.x), std::max(bounds.high.y, v.position.y)};
+  }
+  return bounds;
 }
 
 bool Collapsed(const Affine2& m) { return std::fabs(m.a * m.d - m.b * m.c) < 1e-12f; }
@@ -49,10 +60,11 @@ Vertex Mix(const Vertex& p, const Vertex& q, float t) {
           Vector2::Lerp(p.uv, q.uv, t)};
 }
 
-// One step of polygon clipping: keeps the part on the left of a-b (or the right when keepRight).
-std::vector<Vertex> ClipEdge(const std::vector<Vertex>& polygon, Vector2 a, Vector2 b,
-                             bool keepRight) {
-  std::vector<Vertex> result;
+// One step of polygon clipping: keeps in result the part on the left of a-b (or the right
+// when keepRight). The caller's buffers are reused: a frame clips many triangles.
+void ClipEdge(const std::vector<Vertex>& polygon, Vector2 a, Vector2 b, bool keepRight,
+              std::vector<Vertex>& result) {
+  result.clear();
   size_t n = polygon.size();
   for (size_t i = 0; i < n; ++i) {
     const Vertex& p = polygon[i];
@@ -62,7 +74,12 @@ std::vector<Vertex> ClipEdge(const std::vector<Vertex>& polygon, Vector2 a, Vect
     if (sp >= 0) result.push_back(p);
     if ((sp >= 0) != (sq >= 0)) result.push_back(Mix(p, q, sp / (sp - sq)));
   }
-  return result;
+}
+
+// Cuts polygon by a-b in place, with scratch as the other buffer.
+void KeepLeft(std::vector<Vertex>& polygon, Vector2 a, Vector2 b, std::vector<Vertex>& scratch) {
+  ClipEdge(polygon, a, b, false, scratch);
+  polygon.swap(scratch);
 }
 
 void AddFan(const std::vector<Vertex>& polygon, UiMesh& out) {
@@ -73,14 +90,16 @@ void AddFan(const std::vector<Vertex>& polygon, UiMesh& out) {
     out.indices.insert(out.indices.end(), {base, base + i, base + i + 1});
 }
 
+// Each triangle turned counter-clockwise, in one buffer that visit may change.
 template <class Visit>
 void ForEachTriangle(const UiMesh& mesh, Visit visit) {
+  std::vector<Vertex> triangle;
   for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
-    std::vector<Vertex> triangle{mesh.vertices[mesh.indices[i]], mesh.vertices[mesh.indices[i + 1]],
-                                 mesh.vertices[mesh.indices[i + 2]]};
+    triangle.assign({mesh.vertices[mesh.indices[i]], mesh.vertices[mesh.indices[i + 1]],
+                     mesh.vertices[mesh.indices[i + 2]]});
     if (Side(triangle[0].position, triangle[1].position, triangle[2].position) < 0)
       std::swap(triangle[1], triangle[2]);
-    visit(std::move(triangle));
+    visit(triangle);
   }
 }
 
@@ -89,8 +108,9 @@ void ForEachTriangle(const UiMesh& mesh, Visit visit) {
 ConvexPolygon Intersect(const ConvexPolygon& subject, const ConvexPolygon& clip) {
   std::vector<Vertex> polygon;
   for (Vector2 p : subject) polygon.push_back({p, {}, {}});
+  std::vector<Vertex> scratch;
   for (size_t i = 0; i < clip.size() && !polygon.empty(); ++i)
-    polygon = ClipEdge(polygon, clip[i], clip[(i + 1) % clip.size()], false);
+    KeepLeft(polygon, clip[i], clip[(i + 1) % clip.size()], scratch);
   ConvexPolygon result;
   for (const Vertex& v : polygon) result.push_back(v.position);
   return result;
@@ -113,7 +133,8 @@ void UiMesh::AddQuad(const Vector2 corners[4], Color color, Vector2 uv0, Vector2
 }
 
 void ClipInside(const UiMesh& mesh, const ConvexPolygon& clip, UiMesh& out) {
-  ForEachTriangle(mesh, [&](std::vector<Vertex> polygon) {
+  std::vector<Vertex> scratch;
+  ForEachTriangle(mesh, [&](std::vector<Vertex>& polygon) {
     // Most triangles of a mesh that crosses a mask's edge lie wholly on one side of it.
     bool inside = true;
     for (size_t i = 0; i < clip.size(); ++i) {
@@ -125,7 +146,7 @@ void ClipInside(const UiMesh& mesh, const ConvexPolygon& clip, UiMesh& out) {
     }
     if (inside) return AddFan(polygon, out);
     for (size_t i = 0; i < clip.size() && !polygon.empty(); ++i)
-      polygon = ClipEdge(polygon, clip[i], clip[(i + 1) % clip.size()], false);
+      KeepLeft(polygon, clip[i], clip[(i + 1) % clip.size()], scratch);
     AddFan(polygon, out);
   });
 }
@@ -133,12 +154,14 @@ void ClipInside(const UiMesh& mesh, const ConvexPolygon& clip, UiMesh& out) {
 void ClipOutside(const UiMesh& mesh, const ConvexPolygon& clip, UiMesh& out) {
   // Outside a convex region is the union of the parts beyond each edge, each
   // taken from what the earlier edges kept: the pieces do not overlap.
-  ForEachTriangle(mesh, [&](std::vector<Vertex> polygon) {
+  std::vector<Vertex> beyond, scratch;
+  ForEachTriangle(mesh, [&](std::vector<Vertex>& polygon) {
     if (clip.size() < 3) return AddFan(polygon, out);
     for (size_t i = 0; i < clip.size() && !polygon.empty(); ++i) {
       Vector2 a = clip[i], b = clip[(i + 1) % clip.size()];
-      AddFan(ClipEdge(polygon, a, b, true), out);
-      polygon = ClipEdge(polygon, a, b, false);
+      ClipEdge(polygon, a, b, true, beyond);
+      AddFan(beyond, out);
+      KeepLeft(polygon, a, b, scratch);
     }
   });
 }

@@ -52,6 +52,12 @@ struct UiMesh {
   void AddQuad(const Vector2 corners[4], Color color, Vector2 uv0, Vector2 uv1);
 };
 
+// The box around a mesh's vertices (which must not be empty).
+struct MeshBounds {
+  Vector2 low, high;
+};
+MeshBounds BoundsOf(const UiMesh& mesh);
+
 // Appends to out the parts of mesh inside the clip polygon.
 void ClipInside(const UiMesh& mesh, const ConvexPolygon& clip, UiMesh& out);
 // Appends to out the parts of mesh outside the clip polygon (a cut-out).

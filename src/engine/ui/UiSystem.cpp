@@ -173,15 +173,9 @@ bool MayShowInside(const Rect& rect, const Affine2& map, const UiSystem::Clip& c
 }
 
 // Most of what a mask holds lies wholly inside it and needs no cutting.
-bool WhollyInside(const UiMesh& mesh, const ConvexPolygon& clip) {
-  if (mesh.vertices.empty()) return true;
-  Vector2 low = mesh.vertices[0].position, high = low;
-  for (const Vertex& vertex : mesh.vertices) {
-    low = {std::min(low.x, vertex.position.x), std::min(low.y, vertex.position.y)};
-    high = {std::max(high.x, vertex.position.x), std::max(high.y, vertex.position.y)};
-  }
+bool WhollyInside(const MeshBounds& box, const ConvexPolygon& clip) {
   // The clip is convex: a box whose corners it holds lies inside it.
-  const Vector2 corners[4] = {low, {high.x, low.y}, high, {low.x, high.y}};
+  const Vector2 corners[4] = {box.low, {box.high.x, box.low.y}, box.high, {box.low.x, box.high.y}};
   for (const Vector2& corner : corners)
     if (!Contains(clip, corner)) return false;
   return true;
@@ -210,17 +204,17 @@ void UiSystem::DrawOverlay(DrawList& list) {
     if (clip == ClipKind::Inside && !MayShowInside(rect, visit.toScreen, *visit.clip)) return;
     graphic.Draw(rect, visit.toScreen, {1, 1, 1, visit.alpha}, mesh_,
                  [&](const UiMesh& mesh, const Texture* texture) {
-                   const UiMesh* out = &mesh;
-                   if (clip != ClipKind::None &&
-                       !(clip == ClipKind::Inside && WhollyInside(mesh, visit.clip->area))) {
-                     clipped_.Clear();
-                     if (clip == ClipKind::Inside)
-                       ClipInside(mesh, visit.clip->area, clipped_);
-                     else
-                       ClipOutside(mesh, visit.clip->area, clipped_);
-                     out = &clipped_;
-                   }
-                   batcher_.Add(texture, *out);
+                   if (mesh.vertices.empty()) return;
+                   MeshBounds bounds = BoundsOf(mesh);
+                   if (clip == ClipKind::None ||
+                       (clip == ClipKind::Inside && WhollyInside(bounds, visit.clip->area)))
+                     return batcher_.Add(texture, mesh, bounds);
+                   clipped_.Clear();
+                   if (clip == ClipKind::Inside)
+                     ClipInside(mesh, visit.clip->area, clipped_);
+                   else
+                     ClipOutside(mesh, visit.clip->area, clipped_);
+                   batcher_.Add(texture, clipped_);
                  });
   };
   for (Canvas* canvas : SortedRootCanvases()) Walk(*canvas, draw);

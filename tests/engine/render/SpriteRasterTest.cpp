@@ -7,6 +7,7 @@
 #include "engine/render/RasterCache.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/VectorArt.h"
+#include "engine/resources/Resources.h"
 #include "support/TestEngine.h"
 
 namespace {
@@ -106,6 +107,26 @@ TEST(RasterCacheTest, LetsGoOfTheLeastRecentlyDrawnButNeverOfWhatIsOnScreen) {
   EXPECT_EQ(first->GetTexture(), held);
   EXPECT_FALSE(shownPixels.expired());  // on screen, whatever the budget
   cache.SetBudget(budget);
+}
+
+TEST(RasterCacheTest, APictureFileLetGoIsReadAgainWhenShownAgain) {
+  test::TestEngine engine;
+  test::TempDir folder;
+  ASSERT_TRUE(Image(30, 20, {0, 0, 255, 255}).SavePng(folder.Path() / "Preview.png"));
+  Resources resources(folder.Path(), engine->GetLog());
+  auto sprite = resources.Load<Sprite>("Preview");
+  ASSERT_TRUE(sprite);
+  RasterCache& cache = RasterCache::Get();
+  const size_t budget = cache.Budget();
+  std::weak_ptr<Texture> pixels = sprite->GetTexture();
+  cache.SetBudget(0);
+  for (int frame = 0; frame < 3; ++frame) cache.EndFrame();
+  cache.SetBudget(budget);
+  EXPECT_TRUE(pixels.expired());
+  const auto& again = sprite->GetTexture();
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->Width(), 30);
+  EXPECT_EQ(again->Pixels().At(4, 4), (Rgba8{0, 0, 255, 255}));
 }
 
 }  // namespace

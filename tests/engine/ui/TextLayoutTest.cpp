@@ -63,7 +63,7 @@ TEST_F(TextLayoutFixture, GlyphsAreLaidOutOnlyWhenWhatTheyShowChanges) {
   EXPECT_EQ(label->LayoutCount(), ++expected);
 }
 
-TEST_F(TextLayoutFixture, AMovedTextDrawsItsCachedGlyphsWhereItIsNow) {
+TEST_F(TextLayoutFixture, AMovedOrFadedTextDrawsItsCachedGlyphsAsItIsNow) {
   label->text = "Go";
   UiMesh first;
   label->Draw(rect, Affine2{1, 0, 0, 1, 0, 0}, {1, 1, 1, 1}, mesh,
@@ -77,6 +77,13 @@ TEST_F(TextLayoutFixture, AMovedTextDrawsItsCachedGlyphsWhereItIsNow) {
     EXPECT_FLOAT_EQ(moved.vertices[i].position.x, first.vertices[i].position.x + 30);
     EXPECT_FLOAT_EQ(moved.vertices[i].position.y, first.vertices[i].position.y - 40);
   }
+  // Faded where it stands.
+  UiMesh faded;
+  label->Draw(rect, Affine2{1, 0, 0, 1, 30, -40}, {1, 1, 1, 0.25f}, mesh,
+              [&](const UiMesh& m, const Texture*) { faded = m; });
+  ASSERT_EQ(faded.vertices.size(), moved.vertices.size());
+  EXPECT_FLOAT_EQ(faded.vertices[0].color.a, moved.vertices[0].color.a * 0.25f);
+  EXPECT_FLOAT_EQ(faded.vertices[0].position.x, moved.vertices[0].position.x);
   EXPECT_EQ(label->LayoutCount(), 1);
 }
 
