@@ -85,7 +85,8 @@ std::unique_ptr<GraphicsDevice> GraphicsDevice::Open(const Options& options, Log
     log.Warning("Renderer: software fallback, GPU renderer unavailable (" + problem + ")");
   }
   device->onScreen_ = options.window;
-  if (device->onScreen_) device->fullscreen_ = std::make_unique<FullscreenSwitch>(device->window_, log);
+  if (device->onScreen_)
+    device->fullscreen_ = std::make_unique<FullscreenSwitch>(device->window_, log);
   if (device->onScreen_ && device->window_ && !options.icon.empty()) {
     if (SDL_Surface* icon = IMG_Load(options.icon.c_str())) {
       SDL_SetWindowIcon(device->window_, icon);
@@ -178,6 +179,10 @@ SDL_Texture* GraphicsDevice::Acquire(const Texture& texture) {
   if (!texture.Pixels().Empty()) {
     SDL_UpdateTexture(gpu.texture, nullptr, texture.Pixels().Data(), texture.Width() * 4);
     texture.Uploaded();
+  }
+  for (const Texture::PatchAt& patch : texture.TakePatches()) {
+    SDL_Rect area{patch.x, patch.y, patch.pixels.Width(), patch.pixels.Height()};
+    SDL_UpdateTexture(gpu.texture, &area, patch.pixels.Data(), patch.pixels.Width() * 4);
   }
   gpu.version = texture.Version();
   return gpu.texture;

@@ -62,6 +62,8 @@ class GraphicsDevice {
   // Waits until the GPU has finished what was submitted.
   void Finish();
 
+  // Uploads a texture ahead of its first draw.
+  void Upload(const Texture& texture) { Acquire(texture); }
   // Forgets GPU copies of textures that no longer exist.
   void ReleaseUnused();
   size_t TextureCount() const { return textures_.size(); }

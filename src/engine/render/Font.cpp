@@ -66,8 +66,8 @@ Font::~Font() {
 void Font::AddPage(int fits) {
   int side = nextSide_;
   while (side < fits + 2 && side < mostSide_) side *= 2;
-  pages_.push_back(
-      std::make_shared<Texture>(Image(side, side), Texture::Filter::Linear, Texture::Copy::Keep));
+  // Once uploaded the device holds the page; later glyphs reach it one by one.
+  pages_.push_back(std::make_shared<Texture>(Image(side, side)));
   nextSide_ = std::min(side * 2, mostSide_);
   shelfX_ = shelfY_ = 1;
   shelfHeight_ = 0;
@@ -107,14 +107,14 @@ const Font::Glyph& Font::GlyphFor(char32_t codepoint) {
       glyph.page = static_cast<int>(pages_.size()) - 1;
       glyph.x = shelfX_;
       glyph.y = shelfY_;
-      Image& pixels = pages_.back()->EditPixels();
+      Image pixels(glyph.width, glyph.height);
       SDL_LockSurface(rgba);
       for (int y = 0; y < glyph.height; ++y) {
         const auto* row = static_cast<const Rgba8*>(rgba->pixels) + y * (rgba->pitch / 4);
-        for (int x = 0; x < glyph.width; ++x)
-          pixels.At(glyph.x + x, glyph.y + y) = {255, 255, 255, row[x].a};
+        for (int x = 0; x < glyph.width; ++x) pixels.At(x, y) = {255, 255, 255, row[x].a};
       }
       SDL_UnlockSurface(rgba);
+      pages_.back()->Patch(glyph.x, glyph.y, std::move(pixels));
       SDL_FreeSurface(rgba);
       shelfX_ += glyph.width + 1;
       shelfHeight_ = std::max(shelfHeight_, glyph.height);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
 
 namespace engine {
 
@@ -44,6 +45,30 @@ void RasterCache::Remove(Sprite* sprite) {
     bytes_ -= it->second.bytes;
     entries_.erase(it);
   }
+  making_.erase(sprite);
+}
+
+void RasterCache::Making(Sprite* sprite) {
+  std::lock_guard lock(mutex_);
+  making_.insert(sprite);
+}
+
+std::vector<const Texture*> RasterCache::SettleMade(size_t most) {
+  std::vector<Sprite*> making;
+  {
+    std::lock_guard lock(mutex_);
+    making.assign(making_.begin(), making_.end());
+  }
+  std::vector<const Texture*> settled;
+  size_t bytes = 0;
+  for (Sprite* sprite : making) {
+    if (bytes >= most) break;
+    if (const Texture* texture = sprite->SettleMade()) {
+      settled.push_back(texture);
+      bytes += static_cast<size_t>(texture->Width()) * texture->Height() * 4;
+    }
+  }
+  return settled;
 }
 
 void RasterCache::Drawn(Sprite* sprite) {
@@ -56,6 +81,7 @@ void RasterCache::Holds(Sprite* sprite, size_t bytes) {
   Entry& entry = entries_[sprite];
   bytes_ = bytes_ - entry.bytes + bytes;
   entry.bytes = bytes;
+  making_.erase(sprite);
 }
 
 void RasterCache::EndFrame() {

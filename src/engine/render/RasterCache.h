@@ -4,10 +4,13 @@
 #include <cstdint>
 #include <mutex>
 #include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 namespace engine {
 
 class Sprite;
+class Texture;
 
 // Bounds the pixels that vector sprites hold once drawn into textures (on the
 // CPU until uploaded, then on the GPU). Past the budget, at the end of a frame,
@@ -28,6 +31,10 @@ class RasterCache {
   size_t Bytes() const;
   // Ends a shown frame: lets go of what the budget has no room for.
   void EndFrame();
+  // Gives the pixels workers have made to their sprites' textures, up to about
+  // that many bytes, and returns those textures: uploaded now, they need no
+  // copy on the CPU nor an upload in the frame that first draws them.
+  std::vector<const Texture*> SettleMade(size_t most);
 
  private:
   friend class Sprite;
@@ -39,9 +46,11 @@ class RasterCache {
   void Remove(Sprite* sprite);
   void Drawn(Sprite* sprite);
   void Holds(Sprite* sprite, size_t bytes);
+  void Making(Sprite* sprite);
 
   mutable std::mutex mutex_;
   std::unordered_map<Sprite*, Entry> entries_;
+  std::unordered_set<Sprite*> making_;  // on a worker
   uint64_t frame_ = 2;
   size_t bytes_ = 0;
   size_t budget_ = kLeastBudget * 2;

@@ -13,6 +13,7 @@ namespace engine {
 namespace {
 // Seen where no camera draws: a deep blue-grey rather than black.
 constexpr Color kNoCamera{0.12f, 0.14f, 0.2f, 1};
+constexpr size_t kUploadAheadBytes = size_t{2} << 20;
 }  // namespace
 
 Renderer::Renderer(Engine& engine) : engine_(engine) {
@@ -40,6 +41,10 @@ void Renderer::EndFrame() {
   if (!device_) return;
   if (presentPending_) device_->Present();
   presentPending_ = false;
+  // Sprites made ahead go to the GPU a few at a time, so no frame pays for many.
+  if (device_->HasWindow())
+    for (const Texture* texture : RasterCache::Get().SettleMade(kUploadAheadBytes))
+      device_->Upload(*texture);
   RasterCache::Get().EndFrame();
   device_->ReleaseUnused();
 }

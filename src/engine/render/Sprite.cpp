@@ -44,9 +44,13 @@ Sprite::Sprite(std::string name, VectorArt art, float pixelsPerUnit, Vector2 piv
   const Engine* engine = Engine::Current();
   if (engine) scale_ = ScaleForScreen(engine->ScreenWidth(), engine->ScreenHeight());
   // Only a window draws every frame; a headless run makes pixels when it first captures them.
-  raster_ = engine && !engine->Headless() ? RasterJob::Start(art_, scale_)
-                                          : RasterJob::Later(art_, scale_);
   RasterCache::Get().Add(this);
+  if (engine && !engine->Headless()) {
+    raster_ = RasterJob::Start(art_, scale_);
+    RasterCache::Get().Making(this);
+  } else {
+    raster_ = RasterJob::Later(art_, scale_);
+  }
 }
 
 Sprite::Sprite(std::string name, Image pixels, float pixelsPerUnit, Vector2 pivot,
@@ -109,13 +113,21 @@ const std::shared_ptr<Texture>& Sprite::GetTexture(float shown) const {
   if (!raster_ && texture_ && shown > scale_ * kSharperAbove && scale_ < kMostScale) {
     float sharper = std::min(Stepped(shown), kMostScale);
     if (RasterSide(width_, sharper) > texture_->Width() ||
-        RasterSide(height_, sharper) > texture_->Height())
+        RasterSide(height_, sharper) > texture_->Height()) {
       raster_ = RasterJob::Start(art_, sharper);
+      RasterCache::Get().Making(const_cast<Sprite*>(this));
+    }
   }
   if (!raster_ && !texture_) raster_ = RasterJob::Later(art_, scale_);  // let go, shown again
   // Sharper pixels replace the old ones once made; with none, the frame waits.
   if (raster_ && (!texture_ || raster_->Ready())) Took(raster_->Take());
   return texture_;
+}
+
+const Texture* Sprite::SettleMade() {
+  if (!raster_ || !raster_->Ready()) return nullptr;
+  Took(raster_->Take());
+  return texture_.get();
 }
 
 bool Sprite::LetRasterGo() {

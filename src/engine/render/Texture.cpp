@@ -1,6 +1,8 @@
 #include "engine/render/Texture.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cstring>
 
 namespace engine {
 
@@ -34,6 +36,18 @@ void Texture::ReplacePixels(Image pixels) {
   width_ = pixels_.Width();
   height_ = pixels_.Height();
   ++version_;
+}
+
+void Texture::Patch(int x, int y, Image pixels) {
+  if (x < 0 || y < 0 || x + pixels.Width() > width_ || y + pixels.Height() > height_) return;
+  ++version_;
+  if (pixels_.Empty()) {
+    patches_.push_back({x, y, std::move(pixels)});
+    return;
+  }
+  for (int row = 0; row < pixels.Height(); ++row)
+    std::memcpy(&pixels_.At(x, y + row), &pixels.At(0, row),
+                static_cast<size_t>(pixels.Width()) * sizeof(Rgba8));
 }
 
 const std::shared_ptr<Texture>& Texture::White() {

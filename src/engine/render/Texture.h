@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/render/Image.h"
 
@@ -10,7 +11,8 @@ namespace engine {
 // Pixels the GPU draws from. The graphics device uploads a copy when first
 // drawn and again after EditPixels(); a render target lives on the GPU only.
 // Once uploaded the CPU copy is freed, unless the texture keeps its pixels:
-// those edited later, or shared by every engine in the process.
+// those edited later, or shared by every engine in the process. Patches reach
+// a texture whose copy is freed without one.
 class Texture {
  public:
   enum class Filter { Linear, Nearest };
@@ -36,6 +38,16 @@ class Texture {
   // The device has the pixels now.
   void Uploaded() const;
   void ReplacePixels(Image pixels);
+  // Draws pixels over part of the texture (x, y from its top-left corner): into
+  // the CPU copy while there is one, else kept for the device to upload alone,
+  // so a texture that grows piece by piece need not keep a whole copy.
+  void Patch(int x, int y, Image pixels);
+  struct PatchAt {
+    int x = 0, y = 0;
+    Image pixels;
+  };
+  // For the device: the patches not uploaded yet.
+  std::vector<PatchAt> TakePatches() const { return std::move(patches_); }
 
   // A 1x1 white pixel: draws plain colour.
   static const std::shared_ptr<Texture>& White();
@@ -51,6 +63,7 @@ class Texture {
   Filter filter_ = Filter::Linear;
   Copy copy_ = Copy::Keep;
   mutable Image pixels_;  // freed by Uploaded()
+  mutable std::vector<PatchAt> patches_;
   std::shared_ptr<const char> life_ = std::make_shared<const char>(0);
 };
 

@@ -149,11 +149,24 @@ TEST_F(RenderTest, CameraDrawsIntoARenderTextureAndReadsARect) {
 
 struct TextOverlay : ScreenOverlay {
   std::shared_ptr<Font> font;
+  std::string text = "Level 12";
   void DrawOverlay(DrawList& list) override {
-    font->Draw(list, "Level 12", {80, 80}, 24, {1, 1, 1, 1}, TextAlign::Center,
-               TextBaseline::Middle);
+    font->Draw(list, text, {80, 80}, 24, {1, 1, 1, 1}, TextAlign::Center, TextBaseline::Middle);
   }
 };
+
+// Bright pixels inside the text's box around (80, 80), and outside it.
+std::pair<int, int> LitPixels(const Image& image) {
+  int lit = 0, outside = 0;
+  for (int y = 0; y < image.Height(); ++y)
+    for (int x = 0; x < image.Width(); ++x) {
+      bool bright = image.At(x, y).r > 128;
+      bool inBox = std::abs(x - 80) < 55 && std::abs(y - 80) < 14;
+      lit += bright && inBox;
+      outside += bright && !inBox;
+    }
+  return {lit, outside};
+}
 
 TEST_F(RenderTest, TextDrawsOverTheCamerasFromCachedGlyphs) {
   TextOverlay overlay;
@@ -163,19 +176,30 @@ TEST_F(RenderTest, TextDrawsOverTheCamerasFromCachedGlyphs) {
   Image image = Capture("text");
   size_t glyphs = overlay.font->CachedGlyphCount();
   EXPECT_EQ(glyphs, 7u);  // L e v l, space, 1 2: the repeated letters are cached once
-  int lit = 0, outside = 0;
-  for (int y = 0; y < kSide; ++y)
-    for (int x = 0; x < kSide; ++x) {
-      bool bright = image.At(x, y).r > 128;
-      bool inBox = std::abs(x - 80) < 55 && std::abs(y - 80) < 14;
-      lit += bright && inBox;
-      outside += bright && !inBox;
-    }
+  auto [lit, outside] = LitPixels(image);
   EXPECT_GT(lit, 100);
   EXPECT_EQ(outside, 0);
   Renderer().DrawScreen();
   EXPECT_EQ(overlay.font->CachedGlyphCount(), glyphs);
   EXPECT_EQ(Renderer().Stats().drawCalls, 1);  // one atlas, one batch
+  Renderer().RemoveOverlay(&overlay);
+}
+
+TEST_F(RenderTest, GlyphsAddedOnceTheAtlasIsOnTheGpuShowToo) {
+  TextOverlay overlay;
+  overlay.font = engine->Service<Fonts>().Get("DejaVuSans-Bold", 24);
+  ASSERT_TRUE(overlay.font);
+  Renderer().AddOverlay(&overlay);
+  Capture("text-before");
+  overlay.text = "Wavy";  // new glyphs on the same, uploaded page
+  Image image = Capture("text-after");
+  ASSERT_EQ(overlay.font->PageCount(), 1u);
+  auto [lit, outside] = LitPixels(image);
+  EXPECT_GT(lit, 100);
+  EXPECT_EQ(outside, 0);
+  DrawList list;
+  overlay.DrawOverlay(list);
+  EXPECT_TRUE(list.Batches()[0].texture->Pixels().Empty()) << "the GPU holds the page alone";
   Renderer().RemoveOverlay(&overlay);
 }
 

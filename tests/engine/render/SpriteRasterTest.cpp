@@ -4,11 +4,13 @@
 #include <memory>
 #include <thread>
 
+#include "engine/platform/WindowLoop.h"
 #include "engine/render/RasterCache.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/VectorArt.h"
 #include "engine/resources/Resources.h"
 #include "support/TestEngine.h"
+#include "support/WindowedEngine.h"
 
 namespace {
 
@@ -127,6 +129,24 @@ TEST(RasterCacheTest, APictureFileLetGoIsReadAgainWhenShownAgain) {
   ASSERT_TRUE(again);
   EXPECT_EQ(again->Width(), 30);
   EXPECT_EQ(again->Pixels().At(4, 4), (Rgba8{0, 0, 255, 255}));
+}
+
+TEST(SpriteRaster, InAWindowItIsMadeAndUploadedBeforeItIsFirstDrawn) {
+  test::WindowedEngine windowed("offscreen");
+  ASSERT_NE(windowed.window, nullptr);
+  const size_t before = RasterCache::Get().Bytes();
+  auto sprite = DiscSprite();
+  // Nothing asks for its texture (that would make it at once) until it holds one.
+  // The workers run below the main thread: on a busy machine they may take a while.
+  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (RasterCache::Get().Bytes() == before && std::chrono::steady_clock::now() < until) {
+    windowed.loop->Turn(1.0 / 60);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  ASSERT_EQ(RasterCache::Get().Bytes(), before + 100 * 50 * 4);
+  const auto& texture = sprite->GetTexture();
+  EXPECT_EQ(texture->Width(), 100);
+  EXPECT_TRUE(texture->Pixels().Empty()) << "on the GPU already, not on the CPU";
 }
 
 }  // namespace
