@@ -17,6 +17,7 @@ import json
 import math
 import pathlib
 import random
+import signal
 import subprocess
 import sys
 
@@ -495,7 +496,7 @@ def rehint(tool, n, samples):
     return row_of(n, None, report, "rehinted")
 
 
-def generate(tool, n, tries, samples):
+def generate(tool, n, tries, samples, busy=None):
     """Tries layouts, made busier while the solver finds them too easy and calmer while it
     finds them too hard, and keeps the forgiving one nearest the level's wanted density.
     When none is forgiving, the calmest layouts get a second round. When nothing is found
@@ -505,8 +506,12 @@ def generate(tool, n, tries, samples):
     # Laying a level out again means a new layout, not the one it had.
     old = layouts.layout_of(json.loads(before)) if before else None
     try:
-        row = generate_at(tool, n, tries, samples, first_guess(wanted_density(n)), FIRST_ATTEMPT,
-                          old) or \
+        if busy is not None:
+            row = generate_at(tool, n, tries, samples, busy, FIRST_ATTEMPT, old, step=0.0)
+        else:
+            row = generate_at(tool, n, tries, samples, first_guess(wanted_density(n)),
+                              FIRST_ATTEMPT, old)
+        row = row or \
             generate_at(tool, n, tries, samples, 0.0, FIRST_ATTEMPT + tries, old, step=0.0)
         if row:
             return row
@@ -580,7 +585,12 @@ def main():
     parser.add_argument("--retarget", type=float, metavar="FACTOR",
                         help="keep a level whose hints hold and whose recorded density is within "
                              "FACTOR of its wanted density; lay the rest out anew")
+    parser.add_argument("--busy", type=float, metavar="D",
+                        help="lay out at busyness D (0 to 1) instead of steering towards the "
+                             "wanted density, for a chapter whose layouts come out too easy")
     args = parser.parse_args()
+    # Stopped by its id, a run still puts back the level it was trying layouts on.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
     tool = pathlib.Path(args.build) / "ferrowick-levels"
     path = pathlib.Path(args.record)
     record = json.loads(path.read_text()) if path.exists() else {}
@@ -598,7 +608,7 @@ def main():
             row = measure(tool, n, args.samples)
         else:
             row = (args.keep_good and rehint(tool, n, args.samples)) or \
-                generate(tool, n, args.tries, args.samples)
+                generate(tool, n, args.tries, args.samples, args.busy)
         if row is None:
             failed.append(n)
             print(f"level {n}: no forgiving layout found", flush=True)
