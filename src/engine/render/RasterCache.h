@@ -31,9 +31,10 @@ class RasterCache {
   size_t Bytes() const;
   // Ends a shown frame: lets go of what the budget has no room for.
   void EndFrame();
-  // Gives the pixels workers have made to their sprites' textures, up to about
-  // that many bytes, and returns those textures: uploaded now, they need no
-  // copy on the CPU nor an upload in the frame that first draws them.
+  // Gives the pixels workers have made to their sprites' textures (sharper ones
+  // replacing the old), up to about that many bytes, and returns those textures:
+  // uploaded now, they need no copy on the CPU nor an upload in the frame that
+  // first draws them. Call it once a frame's drawing is done.
   std::vector<const Texture*> SettleMade(size_t most);
 
  private:

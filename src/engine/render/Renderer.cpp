@@ -42,9 +42,8 @@ void Renderer::EndFrame() {
   if (presentPending_) device_->Present();
   presentPending_ = false;
   // Sprites made ahead go to the GPU a few at a time, so no frame pays for many.
-  if (device_->HasWindow())
-    for (const Texture* texture : RasterCache::Get().SettleMade(kUploadAheadBytes))
-      device_->Upload(*texture);
+  for (const Texture* texture : RasterCache::Get().SettleMade(kUploadAheadBytes))
+    if (device_->HasWindow()) device_->Upload(*texture);
   RasterCache::Get().EndFrame();
   device_->ReleaseUnused();
 }

@@ -119,8 +119,9 @@ const std::shared_ptr<Texture>& Sprite::GetTexture(float shown) const {
     }
   }
   if (!raster_ && !texture_) raster_ = RasterJob::Later(art_, scale_);  // let go, shown again
-  // Sharper pixels replace the old ones once made; with none, the frame waits.
-  if (raster_ && (!texture_ || raster_->Ready())) Took(raster_->Take());
+  // With no pixels the frame waits for them. Sharper ones replace the old at the
+  // end of a frame (SettleMade): a draw list of this frame may still point at the old.
+  if (raster_ && !texture_) Took(raster_->Take());
   return texture_;
 }
 

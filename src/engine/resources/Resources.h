@@ -125,7 +125,7 @@ class Resources {
   // Forgets every asset that nothing outside the cache holds, but the kKeptUnused
   // last used of those kept when unused.
   void UnloadUnusedAssets();
-  // A parsed level holds about 50 KB; a session through all 200 would keep 10 MB of them.
+  // A parsed level holds about 36 KB; a session through all 200 would keep 7 MB of them.
   static constexpr size_t kKeptUnused = 64;
   size_t LoadedCount() const { return cache_.size(); }
   // The name of a loaded asset that UnloadUnusedAssets may forget, or nothing.

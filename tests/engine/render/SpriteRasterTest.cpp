@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <thread>
 
@@ -68,8 +69,12 @@ TEST(SpriteRaster, ShownLargerThanMadeForItIsMadeAgainSharper) {
   // Shown at a full screen pixel per picture pixel: the sharper pixels come from a
   // worker, the old ones show meanwhile.
   auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (sprite->GetTexture(1.0f)->Width() != 200 && std::chrono::steady_clock::now() < until)
+  while (sprite->GetTexture(1.0f)->Width() != 200 && std::chrono::steady_clock::now() < until) {
+    // Within a frame the texture drawn stays; the sharper one comes at a frame's end.
+    EXPECT_EQ(sprite->GetTexture(1.0f)->Width(), 100);
+    RasterCache::Get().SettleMade(SIZE_MAX);
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
   EXPECT_EQ(sprite->GetTexture(1.0f)->Width(), 200);
   EXPECT_EQ(sprite->GetTexture(1.0f)->Height(), 100);
   EXPECT_FLOAT_EQ(sprite->RasterScale(), 1.0f);
