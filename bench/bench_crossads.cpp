@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "QuietEngine.h"
 #include "SilentServer.h"
 #include "engine/core/Engine.h"
 #include "engine/net/WebRequest.h"
@@ -155,12 +156,10 @@ BENCHMARK(BM_VideoDecoding)->Iterations(600)->UseManualTime()->Unit(benchmark::k
 // Arg 0: no download; arg 3: three video downloads in flight all along.
 void BM_MenuFrameWithDownloads(benchmark::State& state) {
   SilentServer server;
-  auto dataDir = FreshDir("ferrowick-bench-downloads");
+  auto dataDir = std::filesystem::temp_directory_path() / "ferrowick-bench-downloads";
   {
-    engine::EngineOptions options;
-    options.settings = engine::AppSettings::ForDataDir(dataDir);
-    options.echoLog = false;
-    engine::Engine engine(options);
+    std::unique_ptr<engine::Engine> quiet = QuietEngine(dataDir);
+    engine::Engine& engine = *quiet;
     SectionSettings::SetFirstOpen(false);
     if (!engine::LoadScene(engine, "Scene/Main")) {
       state.SkipWithError("the main scene could not be loaded");

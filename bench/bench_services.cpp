@@ -11,6 +11,7 @@
 #include <memory>
 #include <thread>
 
+#include "QuietEngine.h"
 #include "SilentServer.h"
 #include "engine/core/Engine.h"
 #include "engine/resources/SceneLoader.h"
@@ -53,12 +54,10 @@ BENCHMARK(BM_AnalyticsLogEvent);
 // Arg 0: no request in flight; arg 1: a fetch and an upload wait all along.
 void BM_MenuFrameWithRequests(benchmark::State& state) {
   SilentServer server;
-  auto dataDir = FreshDir("ferrowick-bench-services");
+  auto dataDir = std::filesystem::temp_directory_path() / "ferrowick-bench-services";
   {
-    engine::EngineOptions options;
-    options.settings = engine::AppSettings::ForDataDir(dataDir);
-    options.echoLog = false;
-    engine::Engine engine(options);
+    std::unique_ptr<engine::Engine> quiet = QuietEngine(dataDir);
+    engine::Engine& engine = *quiet;
     SectionSettings::SetFirstOpen(false);
     auto& outside = engine.Service<OutsideServices>();
     if (state.range(0)) {

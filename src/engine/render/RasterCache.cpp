@@ -34,11 +34,6 @@ size_t RasterCache::Bytes() const {
   return bytes_;
 }
 
-void RasterCache::Add(Sprite* sprite) {
-  std::lock_guard lock(mutex_);
-  entries_[sprite].drawn = frame_;
-}
-
 void RasterCache::Remove(Sprite* sprite) {
   std::lock_guard lock(mutex_);
   if (auto it = entries_.find(sprite); it != entries_.end()) {
@@ -65,7 +60,7 @@ std::vector<const Texture*> RasterCache::SettleMade(size_t most) {
     if (bytes >= most) break;
     if (const Texture* texture = sprite->SettleMade()) {
       settled.push_back(texture);
-      bytes += static_cast<size_t>(texture->Width()) * texture->Height() * 4;
+      bytes += texture->Bytes();
     }
   }
   return settled;

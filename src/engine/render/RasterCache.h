@@ -43,8 +43,8 @@ class RasterCache {
     uint64_t drawn = 0;
     size_t bytes = 0;
   };
-  void Add(Sprite* sprite);
   void Remove(Sprite* sprite);
+  // Counts as drawn now; the first call adds the sprite.
   void Drawn(Sprite* sprite);
   void Holds(Sprite* sprite, size_t bytes);
   void Making(Sprite* sprite);

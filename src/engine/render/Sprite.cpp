@@ -44,7 +44,7 @@ Sprite::Sprite(std::string name, VectorArt art, float pixelsPerUnit, Vector2 piv
   const Engine* engine = Engine::Current();
   if (engine) scale_ = ScaleForScreen(engine->ScreenWidth(), engine->ScreenHeight());
   // Only a window draws every frame; a headless run makes pixels when it first captures them.
-  RasterCache::Get().Add(this);
+  RasterCache::Get().Drawn(this);
   if (engine && !engine->Headless()) {
     raster_ = RasterJob::Start(art_, scale_);
     RasterCache::Get().Making(this);
@@ -63,8 +63,8 @@ Sprite::Sprite(std::string name, Image pixels, float pixelsPerUnit, Vector2 pivo
       file_(std::move(file)),
       texture_(std::make_shared<Texture>(std::move(pixels))) {
   if (!file_.empty()) {
-    RasterCache::Get().Add(this);
-    RasterCache::Get().Holds(this, static_cast<size_t>(width_) * height_ * 4);
+    RasterCache::Get().Drawn(this);
+    RasterCache::Get().Holds(this, texture_->Bytes());
   }
 }
 
@@ -84,9 +84,12 @@ float Sprite::RasterScale() const {
 void Sprite::Took(Image pixels) const {
   scale_ = raster_->Scale();
   raster_.reset();
+  Hold(std::move(pixels));
+}
+
+void Sprite::Hold(Image pixels) const {
   texture_ = std::make_shared<Texture>(std::move(pixels));
-  RasterCache::Get().Holds(const_cast<Sprite*>(this),
-                           static_cast<size_t>(texture_->Width()) * texture_->Height() * 4);
+  RasterCache::Get().Holds(const_cast<Sprite*>(this), texture_->Bytes());
 }
 
 void Sprite::ReadAgain() const {
@@ -98,9 +101,7 @@ void Sprite::ReadAgain() const {
                              "): " + error);
     pixels = Image(1, 1);  // clear: nothing rather than a plain square
   }
-  texture_ = std::make_shared<Texture>(std::move(pixels));
-  RasterCache::Get().Holds(const_cast<Sprite*>(this),
-                           static_cast<size_t>(texture_->Width()) * texture_->Height() * 4);
+  Hold(std::move(pixels));
 }
 
 const std::shared_ptr<Texture>& Sprite::GetTexture(float shown) const {

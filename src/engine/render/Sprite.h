@@ -75,6 +75,8 @@ class Sprite {
   // Lets go of the texture for the cache; false when it cannot (someone else holds it).
   bool LetRasterGo();
   void Took(Image pixels) const;
+  // Makes pixels its texture, counted by the cache.
+  void Hold(Image pixels) const;
   // Takes pixels a worker has made; the texture, or nothing when none are made yet.
   const Texture* SettleMade();
   void ReadAgain() const;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/render/Image.h"
@@ -30,6 +31,8 @@ class Texture {
   uint32_t Version() const { return version_; }
   int Width() const { return width_; }
   int Height() const { return height_; }
+  // What its RGBA pixels take, on the CPU or the GPU.
+  size_t Bytes() const { return static_cast<size_t>(width_) * height_ * 4; }
   bool IsRenderTarget() const { return renderTarget_; }
   Filter GetFilter() const { return filter_; }
   const Image& Pixels() const { return pixels_; }
@@ -47,7 +50,7 @@ class Texture {
     Image pixels;
   };
   // For the device: the patches not uploaded yet.
-  std::vector<PatchAt> TakePatches() const { return std::move(patches_); }
+  std::vector<PatchAt> TakePatches() const { return std::exchange(patches_, {}); }
 
   // A 1x1 white pixel: draws plain colour.
   static const std::shared_ptr<Texture>& White();

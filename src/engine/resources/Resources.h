@@ -38,11 +38,8 @@ class Resources {
   // wantedBy says who asked (a template and its field), for that line.
   template <class T>
   std::shared_ptr<T> Load(std::string_view name, std::string_view wantedBy = {}) {
+    if (std::shared_ptr<T> loaded = Loaded<T>(name)) return loaded;
     Key key{std::type_index(typeid(T)), std::string(name)};
-    if (auto it = cache_.find(key); it != cache_.end()) {
-      if (Current<T>(it->second)) return Used<T>(it->second);
-      Forget(it);
-    }
     if (std::string problem = NameProblem(name); !problem.empty()) {
       log_.Error("Resource name " + problem + ": " + Shortened(name));
       return nullptr;
